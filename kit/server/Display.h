@@ -1,0 +1,101 @@
+// The display: where windows appear and where input comes from.
+//
+// One small interface with two backends: X11 for a real screen and an
+// offscreen one for tests. Every backend has the same lifecycle:
+//   open -> CreateWindow -> Present ... -> DestroyWindow -> close.
+//
+// Threads: every call may come from any thread; backends lock internally.
+// Listener callbacks come from the backend's own event thread (X11) or from
+// the thread that injects input (offscreen); a listener must only post to its
+// looper there, never draw or block.
+#ifndef KIT_SERVER_DISPLAY_H
+#define KIT_SERVER_DISPLAY_H
+
+#include <SupportDefs.h>
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+namespace kit {
+
+// Input for one window, in that window's content coordinates (pixels, origin
+// at the top-left of the content area).
+struct InputEvent {
+    enum class Type {
+        MouseDown,
+        MouseUp,
+        MouseMoved,
+        Wheel,         // wheelY > 0 scrolls down, in lines
+        KeyDown,       // bytes: UTF-8 or one of the platform's key codes (B_UP_ARROW...)
+        KeyUp,
+        CloseRequested,  // the window manager's close box
+        Activated,       // the window got the keyboard focus
+        Deactivated,
+    };
+    Type type = Type::MouseMoved;
+    float x = 0;
+    float y = 0;
+    uint32 buttons = 0;    // B_PRIMARY_MOUSE_BUTTON | ... while pressed
+    int32 clicks = 1;      // 2 for a double click
+    float wheelY = 0;
+    std::string bytes;     // for keys
+    uint32 modifiers = 0;  // B_SHIFT_KEY | B_CONTROL_KEY | ...
+};
+
+// Implemented by the kit's window; told about input for its display window.
+class DisplayListener {
+public:
+    virtual ~DisplayListener() = default;
+    virtual void DisplayInput(const InputEvent& event) = 0;
+};
+
+struct WindowSpec {
+    std::string title;
+    int32 x = 0;  // screen position of the content's top-left corner
+    int32 y = 0;
+    int32 width = 1;  // content size in pixels
+    int32 height = 1;
+    bool resizable = true;
+    bool zoomable = true;
+    bool minimizable = true;
+    bool modal = false;        // an alert: stays above its application's windows
+    std::string instanceName;  // WM_CLASS, e.g. the program's name
+    std::string className;
+};
+
+typedef int32 display_window_id;
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Creates a hidden window. The listener must outlive the window.
+    virtual display_window_id CreateWindow(const WindowSpec& spec, DisplayListener* listener) = 0;
+    virtual void ShowWindow(display_window_id id) = 0;
+    virtual void HideWindow(display_window_id id) = 0;
+    virtual void MoveWindow(display_window_id id, int32 x, int32 y) = 0;
+    virtual void SetTitle(display_window_id id, const std::string& title) = 0;
+    // Raises the window and gives it the keyboard focus.
+    virtual void ActivateWindow(display_window_id id) = 0;
+    // Copies the surface (an ARGB32 image of the content size) to the window.
+    virtual void Present(display_window_id id, cairo_surface_t* surface) = 0;
+    virtual void DestroyWindow(display_window_id id) = 0;
+
+    // Pulls queued requests to the screen (a no-op where nothing is queued).
+    virtual void Flush() = 0;
+};
+
+// The process's display, opened on first use: X11 when DISPLAY is set, or the
+// offscreen display when a test installed one with SetDisplay. Returns null
+// and fills `error` with one line for the user when no display can be opened.
+Display* GetDisplay(std::string* error = nullptr);
+
+// Installs the display to use (tests install an OffscreenDisplay). Takes
+// ownership; null closes the current one.
+void SetDisplay(std::unique_ptr<Display> display);
+
+}  // namespace kit
+
+#endif
