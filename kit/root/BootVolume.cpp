@@ -1,0 +1,84 @@
+#include "root/BootVolume.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+const char kVolumeName[] = "boot";
+
+// An environment value, or empty when unset.
+std::string Env(const char* name) {
+    const char* value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string HomeFolder() {
+    std::string home = Env("HOME");
+    if (!home.empty())
+        return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string BootVolumeFolder() {
+    std::string boot = Env("MORAVEL_BOOT");
+    if (!boot.empty())
+        return WithoutTrailingSlashes(boot);
+
+    // Relative XDG values are invalid and are ignored, as the XDG rules say.
+    std::string data = Env("XDG_DATA_HOME");
+    if (data.empty() || data[0] != '/')
+        data = HomeFolder() + "/.local/share";
+    return WithoutTrailingSlashes(data) + "/moravel/boot";
+}
+
+int MapPlatformPath(const std::string& platformPath, std::string* hostPath) {
+    if (platformPath.empty() || platformPath[0] != '/')
+        return EINVAL;
+
+    // Split into components, resolving "." and ".." lexically; the first
+    // component must stay the volume itself.
+    std::vector<std::string> parts;
+    size_t start = 1;
+    while (start <= platformPath.size()) {
+        size_t end = platformPath.find('/', start);
+        if (end == std::string::npos)
+            end = platformPath.size();
+        std::string part = platformPath.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.size() <= 1)
+                return EINVAL;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    if (parts.empty() || parts[0] != kVolumeName)
+        return EINVAL;
+
+    std::string result = BootVolumeFolder();
+    for (size_t i = 1; i < parts.size(); i++)
+        result += "/" + parts[i];
+    *hostPath = result;
+    return 0;
+}
+
+}  // namespace kit

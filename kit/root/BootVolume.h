@@ -1,0 +1,23 @@
+// The platform's boot volume on a Linux host.
+//
+// The platform keeps its files under "/boot". On the host that folder is
+// $MORAVEL_BOOT when set, else ${XDG_DATA_HOME:-$HOME/.local/share}/moravel/boot.
+// On the platform itself the mapping is the identity.
+#ifndef KIT_ROOT_BOOT_VOLUME_H
+#define KIT_ROOT_BOOT_VOLUME_H
+
+#include <string>
+
+namespace kit {
+
+// The host folder that stands for "/boot", without a trailing slash.
+std::string BootVolumeFolder();
+
+// Maps an absolute platform path on the boot volume ("/boot/home/...") to its
+// host path. Returns 0, or EINVAL when the path is not on the boot volume or
+// would leave it through "..".
+int MapPlatformPath(const std::string& platformPath, std::string* hostPath);
+
+}  // namespace kit
+
+#endif
