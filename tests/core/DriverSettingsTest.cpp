@@ -1,0 +1,153 @@
+#include "DriverSettings.h"
+#include "ModeTable.h"
+#include "TempBootVolume.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
+const char kHeader[] = "# This VESA mode was set by Moravel 1.1\n";
+
+class DriverSettings : public TempBootVolume {
+protected:
+    fs::path Settings() const { return Host(kSettings); }
+
+    // Every name in the settings folder, so that a left-over temporary file shows.
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Settings().parent_path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static FileStatus Save(int mode) {
+        selectedMode = mode;
+        return WritePrefs();
+    }
+};
+
+TEST_F(DriverSettings, WritesExactlyTheHeaderAndTheModeLine) {
+    struct Case {
+        int mode;
+        const char* line;
+    } cases[] = {{7, "mode 1024 768 16\n"},
+                 {-1, "mode 640 480 8\n"},
+                 {11, "mode 1600 1200 16\n"},
+                 {0, "mode 640 400 8\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FileStatus status = Save(c.mode);
+        ASSERT_TRUE(status.Ok()) << status.Describe();
+        EXPECT_EQ(Read(Settings()), std::string(kHeader) + c.line);
+        EXPECT_EQ(modeString + "\n", c.line);
+    }
+}
+
+TEST_F(DriverSettings, CreatesMissingFoldersOnAFreshVolume) {
+    ASSERT_FALSE(fs::exists(Host("home")));
+    ASSERT_TRUE(Save(4).Ok());
+    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 800 600 8\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
+}
+
+TEST_F(DriverSettings, ReplacesALongerFileWhole) {
+    Write(Settings(), std::string(kHeader) + "mode 1600 1200 16\n# a note\nmode 1 2 3\n" +
+                          std::string(4096, 'x'));
+    ASSERT_TRUE(Save(2).Ok());
+    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 640 480 8\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
+}
+
+TEST_F(DriverSettings, TwoSavesEqualOneWithTheLaterMode) {
+    ASSERT_TRUE(Save(9).Ok());
+    ASSERT_TRUE(Save(5).Ok());
+    std::string twice = Read(Settings());
+    fs::remove(Settings());
+    ASSERT_TRUE(Save(5).Ok());
+    EXPECT_EQ(twice, Read(Settings()));
+}
+
+TEST_F(DriverSettings, KeepsThePermissionBitsOfTheOldFile) {
+    Write(Settings(), "old\n");
+    fs::permissions(Settings(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(Save(1).Ok());
+    EXPECT_EQ(fs::status(Settings()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(DriverSettings, ReplacesALinkInsteadOfWritingThroughIt) {
+    Write(Host("elsewhere"), "keep me\n");
+    fs::create_directories(Settings().parent_path());
+    fs::create_symlink(Host("elsewhere"), Settings());
+    ASSERT_TRUE(Save(7).Ok());
+    EXPECT_EQ(Read(Host("elsewhere")), "keep me\n");
+    EXPECT_FALSE(fs::is_symlink(Settings()));
+    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 1024 768 16\n");
+}
+
+TEST_F(DriverSettings, AFileInTheWayOfAFolderIsReportedAndChangesNothing) {
+    Write(Host("home/config"), "not a folder\n");
+    FileStatus status = Save(7);
+    EXPECT_EQ(status.error, ENOTDIR);
+    EXPECT_EQ(status.path, Host("home/config").string());
+    EXPECT_NE(status.Describe().find(Host("home/config").string()), std::string::npos);
+    EXPECT_EQ(Read(Host("home/config")), "not a folder\n");
+    EXPECT_FALSE(fs::exists(Host("home/config/settings")));
+}
+
+TEST_F(DriverSettings, ASettingsPathThatIsAFolderIsReported) {
+    fs::create_directories(Settings() / "inside");
+    FileStatus status = Save(7);
+    EXPECT_EQ(status.error, EISDIR);
+    EXPECT_EQ(status.path, Settings().string());
+    EXPECT_TRUE(fs::is_directory(Settings() / "inside"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
+}
+
+// A write that fails part-way (the file size limit stops it after a few
+// bytes) leaves the old file byte for byte and no temporary file.
+TEST_F(DriverSettings, AWriteThatFailsPartWayLeavesTheOldFile) {
+    const std::string old = std::string(kHeader) + "mode 1280 1024 16\n";
+    Write(Settings(), old);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {10, 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        selectedMode = 7;
+        FileStatus status = WritePrefs();
+        _exit(status.error == EFBIG && status.path == Settings().string() ? 0 : 1);
+    }
+    int result = 0;
+    ASSERT_EQ(waitpid(child, &result, 0), child);
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), 0) << "the child did not see EFBIG for the settings path";
+    EXPECT_EQ(Read(Settings()), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
+}
+
+TEST_F(DriverSettings, AFolderThatRefusesNewFilesIsReported) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    const std::string old = "old content\n";
+    Write(Settings(), old);
+    fs::permissions(Settings().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    FileStatus status = Save(7);
+    fs::permissions(Settings().parent_path(), fs::perms::owner_all);
+    EXPECT_EQ(status.error, EACCES);
+    EXPECT_EQ(Read(Settings()), old);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "root/BootVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back after.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        if (saved_.find(name) == saved_.end()) {
+            const char* old = getenv(name);
+            saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(BootVolume, FolderComesFromTheEnvironment) {
+    struct Case {
+        const char* boot;
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/tmp/vol", "/data", "/home/u", "/tmp/vol"},
+        {"/tmp/vol/", nullptr, "/home/u", "/tmp/vol"},
+        {nullptr, "/data", "/home/u", "/data/moravel/boot"},
+        {"", "/data/", "/home/u", "/data/moravel/boot"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/moravel/boot"},
+        {nullptr, "", "/home/u", "/home/u/.local/share/moravel/boot"},
+        {nullptr, "relative/data", "/home/u", "/home/u/.local/share/moravel/boot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.boot ? c.boot : "-") + " " + (c.xdg ? c.xdg : "-"));
+        Environment env;
+        env.Set("MORAVEL_BOOT", c.boot);
+        env.Set("XDG_DATA_HOME", c.xdg);
+        env.Set("HOME", c.home);
+        EXPECT_EQ(kit::BootVolumeFolder(), c.folder);
+    }
+}
+
+TEST(BootVolume, MapsPathsOnTheVolumeAndRefusesOthers) {
+    Environment env;
+    env.Set("MORAVEL_BOOT", "/vol");
+    struct Case {
+        const char* platform;
+        const char* host;  // null when refused
+    } cases[] = {
+        {"/boot/home/config/settings/kernel/drivers/vesa",
+         "/vol/home/config/settings/kernel/drivers/vesa"},
+        {"/boot", "/vol"},
+        {"/boot/", "/vol"},
+        {"//boot//home/./config/", "/vol/home/config"},
+        {"/boot/home/../beos/bin", "/vol/beos/bin"},
+        {"/boot/..", nullptr},
+        {"/boot/../etc/passwd", nullptr},
+        {"/boot/home/../../etc/passwd", nullptr},
+        {"/boot/home/../../boot/x", nullptr},
+        {"/etc/passwd", nullptr},
+        {"/bootleg/x", nullptr},
+        {"boot/home", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        std::string host = "unchanged";
+        int error = kit::MapPlatformPath(c.platform, &host);
+        if (c.host != nullptr) {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(host, c.host);
+        } else {
+            EXPECT_EQ(error, EINVAL);
+            EXPECT_EQ(host, "unchanged");
+        }
+    }
+}
+
+}  // namespace
