@@ -1,0 +1,87 @@
+#include "root/PlatformCommand.h"
+
+#include "root/BootVolume.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace kit {
+
+namespace {
+
+// The folder that holds the kit's own commands: beside an installed program
+// (<prefix>/bin -> <prefix>/libexec/moravel-kit), else the build tree's.
+std::string KitCommandFolder() {
+    char exe[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (length > 0) {
+        exe[length] = '\0';
+        std::string folder(exe);
+        folder = folder.substr(0, folder.find_last_of('/'));
+        std::string installed = folder + "/../libexec/moravel-kit";
+        struct stat info;
+        if (stat((installed + "/shutdown").c_str(), &info) == 0)
+            return installed;
+    }
+    return KIT_BUILD_COMMAND_FOLDER;
+}
+
+}  // namespace
+
+std::string PlatformCommandPath() {
+    std::string path = KitCommandFolder();
+    for (const char* folder : {"/boot/home/config/bin", "/boot/beos/bin"}) {
+        std::string host;
+        if (MapPlatformPath(folder, &host) == 0)
+            path += ":" + host;
+    }
+    return path;
+}
+
+int RunPlatformCommand(const char* command) {
+    // The same environment, but with the platform's PATH and boot volume.
+    std::string path = "PATH=" + PlatformCommandPath();
+    std::string boot = "MORAVEL_BOOT=" + BootVolumeFolder();
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        if (strncmp(*entry, "PATH=", 5) != 0 && strncmp(*entry, "MORAVEL_BOOT=", 13) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(path.data());
+    environment.push_back(boot.data());
+    environment.push_back(nullptr);
+
+    char shell[] = "sh";
+    char flag[] = "-c";
+    std::string text = command;
+    char* arguments[] = {shell, flag, text.data(), nullptr};
+
+    pid_t child;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, arguments, environment.data()) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+}  // namespace kit
+
+// The program's system(): platform commands only.
+extern "C" int system(const char* command) {
+    if (command == nullptr)
+        return access("/bin/sh", X_OK) == 0;
+    return kit::RunPlatformCommand(command);
+}
