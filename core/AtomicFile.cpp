@@ -1,11 +1,13 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #ifndef O_NOFOLLOW
@@ -46,10 +48,29 @@ int WriteAll(int fd, const std::string& content) {
     return 0;
 }
 
+// New files beside `path` are named ".<name>.new-<random>".
+std::string TemporaryPrefix(const std::string& path) {
+    return "." + FileName(path) + ".new-";
+}
+
+// Removes new files that an interrupted replacement of `path` left behind.
+void RemoveLeftovers(const std::string& path) {
+    std::string folder = ParentFolder(path);
+    std::string prefix = TemporaryPrefix(path);
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = readdir(entries)) {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlink((folder + "/" + entry->d_name).c_str());
+    }
+    closedir(entries);
+}
+
 // Creates a new, empty file beside `path` with a name nobody else uses.
 int CreateTemporaryFile(const std::string& path, mode_t mode, std::string* temporaryPath) {
     std::random_device random;
-    std::string prefix = ParentFolder(path) + "/." + FileName(path) + ".new-";
+    std::string prefix = ParentFolder(path) + "/" + TemporaryPrefix(path);
     for (int attempt = 0; attempt < 100; attempt++) {
         char suffix[16];
         snprintf(suffix, sizeof(suffix), "%08x", static_cast<unsigned>(random()));
@@ -135,5 +156,7 @@ FileStatus ReplaceFile(const std::string& path, const std::string& content) {
         fsync(folder);
         close(folder);
     }
+    // A replacement that was killed part-way leaves its new file behind.
+    RemoveLeftovers(path);
     return FileStatus::Success();
 }
