@@ -1,5 +1,6 @@
 #include "DriverSettings.h"
 #include "ModeTable.h"
+#include "PrivateMount.h"
 #include "TempBootVolume.h"
 
 #include <sys/resource.h>
@@ -136,6 +137,43 @@ TEST_F(DriverSettings, AWriteThatFailsPartWayLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(result), 0) << "the child did not see EFBIG for the settings path";
     EXPECT_EQ(Read(Settings()), old);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
+}
+
+// A read-only volume and a full disk, each on a small private tmpfs: the save
+// fails with the reason and the old file stays as it was.
+TEST_F(DriverSettings, AReadOnlyOrFullVolumeIsReportedAndKeepsTheOldFile) {
+    const std::string old = std::string(kHeader) + "mode 1280 1024 16\n";
+    struct Case {
+        const char* name;
+        bool readOnly;
+        int error;
+    } cases[] = {{"read-only", true, EROFS}, {"full", false, ENOSPC}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prepare = [&] {
+            Write(Settings(), old);
+            if (!c.readOnly) {
+                // Fill what is left of the disk.
+                std::ofstream filler(Host("filler"), std::ios::binary);
+                std::string block(1024, 'f');
+                while (filler.write(block.data(), block.size()))
+                    filler.flush();
+            }
+        };
+        auto body = [&] {
+            FileStatus status = Save(7);
+            bool kept =
+                Read(Settings()) == old && FolderEntries() == std::vector<std::string>{"vesa"};
+            return status.error == c.error && status.path == Settings().string() && kept ? 0 : 1;
+        };
+        PrivateMountResult result =
+            RunWithPrivateMount(root_.string(), 64, c.readOnly, prepare, body);
+        if (result.unsupported)
+            GTEST_SKIP()
+                << "this machine allows no private tmpfs mount (needs root and mount namespaces)";
+        EXPECT_EQ(result.exitCode, 0)
+            << "the save did not fail with the expected reason, or changed the file";
+    }
 }
 
 TEST_F(DriverSettings, AFolderThatRefusesNewFilesIsReported) {
