@@ -1,11 +1,582 @@
 #include "server/X11Display.h"
 
+#include "server/X11Input.h"
+#include "server/X11Window.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <errno.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
 namespace kit {
 
-std::unique_ptr<Display> OpenX11Display(const char*, std::string* error) {
-    if (error != nullptr)
-        *error = "the X11 display is not available in this build";
-    return nullptr;
+namespace {
+
+const long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
+                        KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                        LeaveWindowMask;
+
+// The window manager hints of the Motif toolkit, which window managers still
+// read to leave out decorations such as the maximise button.
+struct MotifWmHints {
+    unsigned long flags;
+    unsigned long functions;
+    unsigned long decorations;
+    long inputMode;
+    unsigned long status;
+};
+enum : unsigned long {
+    kMotifHintsFunctions = 1 << 0,
+    kMotifHintsDecorations = 1 << 1,
+    kMotifFuncResize = 1 << 1,
+    kMotifFuncMove = 1 << 2,
+    kMotifFuncMinimize = 1 << 3,
+    kMotifFuncMaximize = 1 << 4,
+    kMotifFuncClose = 1 << 5,
+    kMotifDecorBorder = 1 << 1,
+    kMotifDecorResizeH = 1 << 2,
+    kMotifDecorTitle = 1 << 3,
+    kMotifDecorMenu = 1 << 4,
+    kMotifDecorMinimize = 1 << 5,
+    kMotifDecorMaximize = 1 << 6,
+};
+
+int OnXError(::Display* display, XErrorEvent* event) {
+    char text[160];
+    XGetErrorText(display, event->error_code, text, sizeof(text));
+    fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n",
+            program_invocation_short_name, text, event->request_code, event->minor_code,
+            event->resourceid);
+    return 0;
+}
+
+// Losing the server leaves nothing to show; leave at once rather than run
+// the exit handlers, which would close the display from its own event thread.
+int OnXIOError(::Display*) {
+    fprintf(stderr, "%s: lost the connection to the X server\n", program_invocation_short_name);
+    _exit(1);
+}
+
+// A 24-bit true-colour visual whose pixels are 0x00RRGGBB, the layout of a
+// Cairo image surface; the screen's default one if it is such.
+Visual* FindVisual(::Display* display) {
+    const int screen = DefaultScreen(display);
+    XVisualInfo wanted = {};
+    wanted.screen = screen;
+    wanted.depth = 24;
+    wanted.c_class = TrueColor;
+    wanted.red_mask = 0xff0000;
+    wanted.green_mask = 0x00ff00;
+    wanted.blue_mask = 0x0000ff;
+    int count = 0;
+    XVisualInfo* infos =
+        XGetVisualInfo(display,
+                       VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
+                           VisualGreenMaskMask | VisualBlueMaskMask,
+                       &wanted, &count);
+    Visual* visual = nullptr;
+    for (int i = 0; i < count; i++) {
+        if (infos[i].visual == DefaultVisual(display, screen) || visual == nullptr)
+            visual = infos[i].visual;
+    }
+    if (infos != nullptr)
+        XFree(infos);
+    return visual;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
+    static std::once_flag sThreadsReady;
+    std::call_once(sThreadsReady, [] { XInitThreads(); });
+
+    ::Display* display = XOpenDisplay(name);
+    if (display == nullptr) {
+        if (error != nullptr)
+            *error = "no X server answers there (is it running, and may this user use it?)";
+        return nullptr;
+    }
+    Visual* visual = FindVisual(display);
+    if (visual == nullptr) {
+        XCloseDisplay(display);
+        if (error != nullptr)
+            *error = "the X server offers no 24-bit true-colour visual";
+        return nullptr;
+    }
+    const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        XCloseDisplay(display);
+        if (error != nullptr)
+            *error = std::string("cannot make an event descriptor: ") + strerror(errno);
+        return nullptr;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    // Held keys repeat as presses alone, without a release between them.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+
+    const int screen = DefaultScreen(display);
+    const Colormap colormap =
+        visual == DefaultVisual(display, screen)
+            ? DefaultColormap(display, screen)
+            : XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
+    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, wakeFd));
+}
+
+X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd)
+    : fDisplay(display), fVisual(visual), fColormap(colormap), fWakeFd(wakeFd) {
+    const char* names[] = {
+        "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "UTF8_STRING",
+        "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",
+        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_SUPPORTED",      "_NET_ACTIVE_WINDOW",         "_MOTIF_WM_HINTS",
+    };
+    Atom atoms[sizeof(names) / sizeof(names[0])];
+    static_assert(sizeof(atoms) == sizeof(Atoms));
+    XInternAtoms(fDisplay, const_cast<char**>(names), sizeof(names) / sizeof(names[0]), False,
+                 atoms);
+    memcpy(&fAtoms, atoms, sizeof(fAtoms));
+
+    fThread = std::thread([this] { EventLoop(); });
+}
+
+X11Display::~X11Display() {
+    assert(std::this_thread::get_id() != fThread.get_id());
+    fQuitting = true;
+    Wake();
+    fThread.join();
+
+    std::lock_guard<std::mutex> lock(fLock);
+    for (auto& [id, window] : fWindows)
+        XDestroyWindow(fDisplay, window->Xid());
+    fWindows.clear();
+    fIds.clear();
+    const int screen = DefaultScreen(fDisplay);
+    if (fColormap != DefaultColormap(fDisplay, screen))
+        XFreeColormap(fDisplay, fColormap);
+    XCloseDisplay(fDisplay);
+    close(fWakeFd);
+}
+
+display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListener* listener) {
+    assert(listener != nullptr);
+    assert(spec.width > 0 && spec.height > 0);
+    std::lock_guard<std::mutex> lock(fLock);
+    const int screen = DefaultScreen(fDisplay);
+
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = 0xffffff;
+    attributes.border_pixel = 0;
+    attributes.colormap = fColormap;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kEventMask;
+    const Window xid = XCreateWindow(
+        fDisplay, RootWindow(fDisplay, screen), spec.x, spec.y, spec.width, spec.height, 0, 24,
+        InputOutput, fVisual, CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
+        &attributes);
+
+    // Placed where asked, the position being that of the content area, and of
+    // a fixed size unless resizable.
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    size->x = spec.x;
+    size->y = spec.y;
+    size->width = spec.width;
+    size->height = spec.height;
+    size->win_gravity = StaticGravity;
+    if (!spec.resizable) {
+        size->flags |= PMinSize | PMaxSize;
+        size->min_width = size->max_width = spec.width;
+        size->min_height = size->max_height = spec.height;
+    }
+    XSetWMNormalHints(fDisplay, xid, size);
+    XFree(size);
+
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+    XSetWMHints(fDisplay, xid, hints);
+    XFree(hints);
+
+    std::string instance =
+        spec.instanceName.empty() ? program_invocation_short_name : spec.instanceName;
+    std::string className = spec.className.empty() ? instance : spec.className;
+    XClassHint classHint = {instance.data(), className.data()};
+    XSetClassHint(fDisplay, xid, &classHint);
+
+    Atom protocols[] = {fAtoms.wmDeleteWindow};
+    XSetWMProtocols(fDisplay, xid, protocols, 1);
+
+    char host[256] = {};
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        char* list[] = {host};
+        XTextProperty machine;
+        if (XStringListToTextProperty(list, 1, &machine) != 0) {
+            XSetWMClientMachine(fDisplay, xid, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    XChangeProperty(fDisplay, xid, fAtoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    const Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
+    XChangeProperty(fDisplay, xid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+
+    if (!spec.resizable || !spec.zoomable || !spec.minimizable) {
+        MotifWmHints motif = {};
+        motif.flags = kMotifHintsFunctions | kMotifHintsDecorations;
+        motif.functions = kMotifFuncMove | kMotifFuncClose;
+        motif.decorations = kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu;
+        if (spec.resizable) {
+            motif.functions |= kMotifFuncResize;
+            motif.decorations |= kMotifDecorResizeH;
+        }
+        if (spec.zoomable) {
+            motif.functions |= kMotifFuncMaximize;
+            motif.decorations |= kMotifDecorMaximize;
+        }
+        if (spec.minimizable) {
+            motif.functions |= kMotifFuncMinimize;
+            motif.decorations |= kMotifDecorMinimize;
+        }
+        XChangeProperty(fDisplay, xid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&motif), 5);
+    }
+
+    const display_window_id id = fNextId++;
+    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
+    SetTitleLocked(window.get(), spec.title);
+    fIds[xid] = id;
+    fWindows[id] = std::move(window);
+    WakeIfQueued();
+    return id;
+}
+
+void X11Display::ShowWindow(display_window_id id) {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (X11Window* window = Find(id)) {
+        XMapWindow(fDisplay, window->Xid());
+        XFlush(fDisplay);
+    }
+    WakeIfQueued();
+}
+
+void X11Display::HideWindow(display_window_id id) {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (X11Window* window = Find(id)) {
+        window->focusWhenMapped = false;
+        XWithdrawWindow(fDisplay, window->Xid(), DefaultScreen(fDisplay));
+        XFlush(fDisplay);
+    }
+    WakeIfQueued();
+}
+
+void X11Display::MoveWindow(display_window_id id, int32 x, int32 y) {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (X11Window* window = Find(id)) {
+        XMoveWindow(fDisplay, window->Xid(), x, y);
+        XFlush(fDisplay);
+    }
+    WakeIfQueued();
+}
+
+void X11Display::SetTitle(display_window_id id, const std::string& title) {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (X11Window* window = Find(id)) {
+        SetTitleLocked(window, title);
+        XFlush(fDisplay);
+    }
+    WakeIfQueued();
+}
+
+void X11Display::SetTitleLocked(X11Window* window, const std::string& title) {
+    // WM_NAME in Latin-1 or compound text for older window managers, and
+    // _NET_WM_NAME in UTF-8 for the rest.
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty text;
+    if (Xutf8TextListToTextProperty(fDisplay, list, 1, XStdICCTextStyle, &text) >= Success) {
+        XSetWMName(fDisplay, window->Xid(), &text);
+        XSetWMIconName(fDisplay, window->Xid(), &text);
+        XFree(text.value);
+    }
+    for (Atom name : {fAtoms.netWmName, fAtoms.netWmIconName}) {
+        XChangeProperty(fDisplay, window->Xid(), name, fAtoms.utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+    }
+}
+
+void X11Display::ActivateWindow(display_window_id id) {
+    std::lock_guard<std::mutex> lock(fLock);
+    X11Window* window = Find(id);
+    if (window == nullptr)
+        return;
+    XRaiseWindow(fDisplay, window->Xid());
+    if (WindowManagerSupports(fAtoms.netActiveWindow)) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window->Xid();
+        event.xclient.message_type = fAtoms.netActiveWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // from an application
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else if (window->mapped) {
+        XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
+    } else {
+        // Focus can only go to a window on screen.
+        window->focusWhenMapped = true;
+    }
+    XFlush(fDisplay);
+    WakeIfQueued();
+}
+
+bool X11Display::WindowManagerSupports(Atom atom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(fDisplay, DefaultRootWindow(fDisplay), fAtoms.netSupported, 0, 4096,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_ATOM && format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count && !found; i++)
+                found = atoms[i] == atom;
+        }
+        XFree(data);
+    }
+    return found;
+}
+
+void X11Display::Present(display_window_id id, cairo_surface_t* surface) {
+    std::lock_guard<std::mutex> lock(fLock);
+    if (X11Window* window = Find(id)) {
+        window->Present(surface);
+        XFlush(fDisplay);
+    }
+    WakeIfQueued();
+}
+
+void X11Display::DestroyWindow(display_window_id id) {
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
+            return;
+        const Window xid = found->second->Xid();
+        fWindows.erase(found);
+        fIds.erase(xid);
+        XDestroyWindow(fDisplay, xid);
+        XFlush(fDisplay);
+        WakeIfQueued();
+    }
+    // Wait for a call to its listener that began before the window left the
+    // table; the listener may be gone once this returns.
+    if (std::this_thread::get_id() != fThread.get_id())
+        std::lock_guard<std::mutex> dispatch(fDispatchLock);
+}
+
+void X11Display::Flush() {
+    std::lock_guard<std::mutex> lock(fLock);
+    XFlush(fDisplay);
+    WakeIfQueued();
+}
+
+X11Window* X11Display::Find(display_window_id id) {
+    auto found = fWindows.find(id);
+    return found == fWindows.end() ? nullptr : found->second.get();
+}
+
+void X11Display::Wake() {
+    const uint64_t one = 1;
+    ssize_t written = write(fWakeFd, &one, sizeof(one));
+    (void)written;  // a full counter already wakes the thread
+}
+
+// Xlib may read events into its queue during any call; the event thread,
+// asleep on the connection, would not see them.
+void X11Display::WakeIfQueued() {
+    if (XEventsQueued(fDisplay, QueuedAlready) > 0)
+        Wake();
+}
+
+void X11Display::EventLoop() {
+    pthread_setname_np(pthread_self(), "x11 events");
+    pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
+    std::vector<Delivery> deliveries;
+    while (!fQuitting) {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            while (XPending(fDisplay) > 0) {
+                XEvent event;
+                XNextEvent(fDisplay, &event);
+                HandleEvent(event, deliveries);
+            }
+        }
+        Deliver(deliveries);
+        deliveries.clear();
+
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents & POLLIN) {
+            uint64_t count;
+            ssize_t got = read(fWakeFd, &count, sizeof(count));
+            (void)got;
+        }
+    }
+}
+
+void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
+    auto found = fIds.find(event.xany.window);
+    if (found == fIds.end())
+        return;
+    const display_window_id id = found->second;
+    X11Window* window = Find(id);
+
+    InputEvent input;
+    switch (event.type) {
+        case Expose:
+            window->Repaint(event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                            event.xexpose.height);
+            return;
+        case MapNotify:
+            window->mapped = true;
+            if (window->focusWhenMapped) {
+                window->focusWhenMapped = false;
+                XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
+            }
+            return;
+        case UnmapNotify:
+            window->mapped = false;
+            return;
+        case FocusIn:
+        case FocusOut: {
+            const XFocusChangeEvent& focus = event.xfocus;
+            // Grabs (a window manager moving the window) and the pointer's
+            // own focus say nothing about this window's activation.
+            if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab ||
+                focus.detail == NotifyPointer || focus.detail == NotifyInferior)
+                return;
+            const bool active = event.type == FocusIn;
+            if (window->active == active)
+                return;
+            window->active = active;
+            input.type = active ? InputEvent::Type::Activated : InputEvent::Type::Deactivated;
+            break;
+        }
+        case ClientMessage:
+            if (event.xclient.message_type != fAtoms.wmProtocols ||
+                static_cast<Atom>(event.xclient.data.l[0]) != fAtoms.wmDeleteWindow)
+                return;
+            input.type = InputEvent::Type::CloseRequested;
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            const XButtonEvent& button = event.xbutton;
+            input.x = button.x;
+            input.y = button.y;
+            input.modifiers = ModifiersFromXState(button.state);
+            if (button.button == Button4 || button.button == Button5) {
+                if (event.type == ButtonRelease)
+                    return;
+                input.type = InputEvent::Type::Wheel;
+                input.wheelY = button.button == Button4 ? -1 : 1;
+                input.buttons = ButtonsFromXState(button.state);
+                break;
+            }
+            const uint32 which = ButtonFromX(button.button);
+            if (which == 0)
+                return;
+            if (event.type == ButtonPress) {
+                input.type = InputEvent::Type::MouseDown;
+                input.buttons = ButtonsFromXState(button.state) | which;
+                input.clicks = window->CountClick(which, button.time, button.x, button.y);
+            } else {
+                input.type = InputEvent::Type::MouseUp;
+                input.buttons = ButtonsFromXState(button.state) & ~which;
+            }
+            break;
+        }
+        case MotionNotify: {
+            // Only the latest of a run of moves matters.
+            XEvent next;
+            while (XEventsQueued(fDisplay, QueuedAlready) > 0) {
+                XPeekEvent(fDisplay, &next);
+                if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window ||
+                    next.xmotion.state != event.xmotion.state)
+                    break;
+                XNextEvent(fDisplay, &event);
+            }
+            input.type = InputEvent::Type::MouseMoved;
+            input.x = event.xmotion.x;
+            input.y = event.xmotion.y;
+            input.buttons = ButtonsFromXState(event.xmotion.state);
+            input.modifiers = ModifiersFromXState(event.xmotion.state);
+            break;
+        }
+        case LeaveNotify:
+            // The pointer's last place, outside the window, so that views see
+            // it leave.
+            if (event.xcrossing.mode != NotifyNormal)
+                return;
+            input.type = InputEvent::Type::MouseMoved;
+            input.x = event.xcrossing.x;
+            input.y = event.xcrossing.y;
+            input.buttons = ButtonsFromXState(event.xcrossing.state);
+            input.modifiers = ModifiersFromXState(event.xcrossing.state);
+            break;
+        case KeyPress:
+        case KeyRelease: {
+            char lookup[32];
+            KeySym keysym = NoSymbol;
+            const int length = XLookupString(&event.xkey, lookup, sizeof(lookup), &keysym, nullptr);
+            input.bytes = KeyBytes(keysym, lookup, length);
+            if (input.bytes.empty())
+                return;
+            input.type =
+                event.type == KeyPress ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            input.x = event.xkey.x;
+            input.y = event.xkey.y;
+            input.modifiers = ModifiersFromXState(event.xkey.state);
+            break;
+        }
+        default:
+            return;
+    }
+    deliveries.push_back({id, std::move(input)});
+}
+
+void X11Display::Deliver(const std::vector<Delivery>& deliveries) {
+    if (deliveries.empty())
+        return;
+    std::lock_guard<std::mutex> dispatch(fDispatchLock);
+    for (const Delivery& delivery : deliveries) {
+        DisplayListener* listener = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            if (X11Window* window = Find(delivery.id))
+                listener = window->Listener();
+        }
+        if (listener != nullptr)
+            listener->DisplayInput(delivery.event);
+    }
 }
 
 }  // namespace kit

@@ -1,14 +1,85 @@
-// The X11 backend of the display.
+// The X11 backend of the display: one Xlib connection, a real top-level
+// window per kit window, and one event thread.
+//
+// The event thread blocks on the connection and on a wake-up descriptor, never
+// on a timer. It turns X events into InputEvents for each window's listener and
+// repaints exposed parts from the last presented surface. Every Xlib call is
+// made under fLock; listeners are called outside it, under fDispatchLock, so
+// that DestroyWindow can wait for a call in flight to its listener.
 #ifndef KIT_SERVER_X11_DISPLAY_H
 #define KIT_SERVER_X11_DISPLAY_H
 
 #include "server/Display.h"
 
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
 namespace kit {
+
+class X11Window;
 
 // Connects to the X server named by `name` (a DISPLAY value). Returns null and
 // fills `error` with one line for the user when that fails.
 std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
+
+class X11Display final : public Display {
+public:
+    ~X11Display() override;
+
+    display_window_id CreateWindow(const WindowSpec& spec, DisplayListener* listener) override;
+    void ShowWindow(display_window_id id) override;
+    void HideWindow(display_window_id id) override;
+    void MoveWindow(display_window_id id, int32 x, int32 y) override;
+    void SetTitle(display_window_id id, const std::string& title) override;
+    void ActivateWindow(display_window_id id) override;
+    void Present(display_window_id id, cairo_surface_t* surface) override;
+    void DestroyWindow(display_window_id id) override;
+    void Flush() override;
+
+private:
+    friend std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
+
+    struct Atoms {
+        Atom wmProtocols, wmDeleteWindow, utf8String, netWmName, netWmIconName, netWmPid,
+            netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
+            netActiveWindow, motifWmHints;
+    };
+    struct Delivery {
+        display_window_id id;
+        InputEvent event;
+    };
+
+    X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd);
+
+    void EventLoop();
+    void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
+    void Deliver(const std::vector<Delivery>& deliveries);
+    void Wake();
+    void WakeIfQueued();
+    X11Window* Find(display_window_id id);
+    void SetTitleLocked(X11Window* window, const std::string& title);
+    bool WindowManagerSupports(Atom atom);
+
+    ::Display* fDisplay;
+    Visual* fVisual;
+    Colormap fColormap;
+    Atoms fAtoms;
+    int fWakeFd;
+
+    std::mutex fLock;  // Xlib calls and the tables below
+    std::unordered_map<display_window_id, std::unique_ptr<X11Window>> fWindows;
+    std::unordered_map<Window, display_window_id> fIds;  // by X window
+    display_window_id fNextId = 1;
+
+    std::mutex fDispatchLock;  // held while listeners are called
+    std::atomic<bool> fQuitting{false};
+    std::thread fThread;
+};
 
 }  // namespace kit
 
