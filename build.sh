@@ -14,7 +14,7 @@ build_dir=${BUILD_DIR:-build}
 # What building needs, and what the tests add (a virtual X server and tools to
 # drive it).
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libx11-dev libjpeg-dev
-    fonts-dejavu-core)
+    libxdamage-dev fonts-dejavu-core)
 test_packages=(xvfb xdotool x11-utils)
 
 install_missing() {

@@ -130,11 +130,20 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
         visual == DefaultVisual(display, screen)
             ? DefaultColormap(display, screen)
             : XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
-    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, wakeFd));
+    // The built-in input method turns keys into UTF-8 text and composes
+    // accented characters; without it keys are looked up one by one.
+    XSetLocaleModifiers("@im=none");
+    XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, inputMethod, wakeFd));
 }
 
-X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd)
-    : fDisplay(display), fVisual(visual), fColormap(colormap), fWakeFd(wakeFd) {
+X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, XIM inputMethod,
+                       int wakeFd)
+    : fDisplay(display),
+      fVisual(visual),
+      fColormap(colormap),
+      fInputMethod(inputMethod),
+      fWakeFd(wakeFd) {
     const char* names[] = {
         "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "UTF8_STRING",
         "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",
@@ -164,6 +173,8 @@ X11Display::~X11Display() {
     const int screen = DefaultScreen(fDisplay);
     if (fColormap != DefaultColormap(fDisplay, screen))
         XFreeColormap(fDisplay, fColormap);
+    if (fInputMethod != nullptr)
+        XCloseIM(fInputMethod);
     XCloseDisplay(fDisplay);
     close(fWakeFd);
 }
@@ -257,7 +268,12 @@ display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListen
     }
 
     const display_window_id id = fNextId++;
-    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
+    XIC inputContext = nullptr;
+    if (fInputMethod != nullptr) {
+        inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                 XNClientWindow, xid, XNFocusWindow, xid, nullptr);
+    }
+    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, inputContext, listener);
     SetTitleLocked(window.get(), spec.title);
     fIds[xid] = id;
     fWindows[id] = std::move(window);
@@ -444,6 +460,14 @@ void X11Display::EventLoop() {
 }
 
 void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
+    // The input method may take key presses that start a composed character.
+    if (XFilterEvent(&event, None))
+        return;
+    if (event.type == MappingNotify) {
+        // The keyboard changed: key lookups must see the new map.
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    }
     auto found = fIds.find(event.xany.window);
     if (found == fIds.end())
         return;
@@ -478,6 +502,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             if (window->active == active)
                 return;
             window->active = active;
+            window->SetFocused(active);
             input.type = active ? InputEvent::Type::Activated : InputEvent::Type::Deactivated;
             break;
         }
@@ -543,11 +568,9 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             input.modifiers = ModifiersFromXState(event.xcrossing.state);
             break;
         case KeyPress:
-        case KeyRelease: {
-            char lookup[32];
-            KeySym keysym = NoSymbol;
-            const int length = XLookupString(&event.xkey, lookup, sizeof(lookup), &keysym, nullptr);
-            input.bytes = KeyBytes(keysym, lookup, length);
+        case KeyRelease:
+            input.bytes = event.type == KeyPress ? window->KeyPressed(event.xkey)
+                                                 : window->KeyReleased(event.xkey);
             if (input.bytes.empty())
                 return;
             input.type =
@@ -556,7 +579,6 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             input.y = event.xkey.y;
             input.modifiers = ModifiersFromXState(event.xkey.state);
             break;
-        }
         default:
             return;
     }

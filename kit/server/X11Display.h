@@ -54,7 +54,7 @@ private:
         InputEvent event;
     };
 
-    X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd);
+    X11Display(::Display* display, Visual* visual, Colormap colormap, XIM inputMethod, int wakeFd);
 
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
@@ -68,6 +68,7 @@ private:
     ::Display* fDisplay;
     Visual* fVisual;
     Colormap fColormap;
+    XIM fInputMethod;  // may be null
     Atoms fAtoms;
     int fWakeFd;
 

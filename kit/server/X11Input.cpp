@@ -112,15 +112,15 @@ uint32 ModifiersFromXState(unsigned int state) {
     return modifiers;
 }
 
-std::string KeyBytes(unsigned long keysym, const char* lookup, int lookupLength) {
+std::string KeyBytes(unsigned long keysym, const char* text, int textLength) {
     for (const SpecialKey& key : kSpecialKeys) {
         if (key.keysym == keysym)
             return std::string(1, key.code);
     }
-    // ASCII as XLookupString made it, which also turns Control+letter into
-    // its control character.
-    if (lookupLength == 1 && static_cast<unsigned char>(lookup[0]) < 0x80)
-        return std::string(1, lookup[0]);
+    // The input method's text also has Control+letter as its control
+    // character, and composed characters.
+    if (textLength > 0)
+        return std::string(text, static_cast<size_t>(textLength));
     std::string bytes;
     if (uint32 cp = KeysymToUnicode(keysym))
         AppendUtf8(bytes, cp);

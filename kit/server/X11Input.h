@@ -21,9 +21,10 @@ uint32 ButtonsFromXState(unsigned int state);
 uint32 ModifiersFromXState(unsigned int state);
 
 // The bytes that a key produces: one of the platform's key codes, or the
-// character in UTF-8. `lookup` is what XLookupString gave for the key. Empty
-// for keys that produce nothing (modifier keys alone, function keys).
-std::string KeyBytes(unsigned long keysym, const char* lookup, int lookupLength);
+// character in UTF-8. `text` is the UTF-8 text that the input method gave for
+// the key, if any; without it the keysym alone decides. Empty for keys that
+// produce nothing (modifier keys alone, function keys).
+std::string KeyBytes(unsigned long keysym, const char* text, int textLength);
 
 }  // namespace kit
 

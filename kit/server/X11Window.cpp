@@ -1,5 +1,7 @@
 #include "server/X11Window.h"
 
+#include "server/X11Input.h"
+
 #include <X11/Xutil.h>
 
 #include <cassert>
@@ -16,11 +18,13 @@ const int kDoubleClickDistance = 4;  // pixels
 
 }  // namespace
 
-X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener)
+X11Window::X11Window(::Display* display, Window xid, Visual* visual, XIC inputContext,
+                     DisplayListener* listener)
     : fDisplay(display),
       fXid(xid),
       fVisual(visual),
       fGc(XCreateGC(display, xid, 0, nullptr)),
+      fInputContext(inputContext),
       fListener(listener) {}
 
 X11Window::~X11Window() {
@@ -28,6 +32,8 @@ X11Window::~X11Window() {
         fImage->data = nullptr;  // fPixels owns the pixels
         XDestroyImage(fImage);
     }
+    if (fInputContext != nullptr)
+        XDestroyIC(fInputContext);
     XFreeGC(fDisplay, fGc);
 }
 
@@ -102,6 +108,47 @@ int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {
     fLastPressX = x;
     fLastPressY = y;
     return fClicks;
+}
+
+std::string X11Window::KeyPressed(XKeyEvent& event) {
+    char text[64];
+    KeySym keysym = NoSymbol;
+    int length = 0;
+    if (fInputContext != nullptr) {
+        Status status = XLookupNone;
+        length = Xutf8LookupString(fInputContext, &event, text, sizeof(text), &keysym, &status);
+        if (status != XLookupKeySym && status != XLookupBoth)
+            keysym = NoSymbol;
+        if (status != XLookupChars && status != XLookupBoth)
+            length = 0;
+    } else {
+        length = XLookupString(&event, text, sizeof(text), &keysym, nullptr);
+        // Beyond ASCII that text is Latin-1, not UTF-8: the keysym says more.
+        if (length != 1 || static_cast<unsigned char>(text[0]) >= 0x80)
+            length = 0;
+    }
+    std::string bytes = KeyBytes(keysym, text, length);
+    if (!bytes.empty())
+        fPressedKeys[event.keycode] = bytes;
+    return bytes;
+}
+
+std::string X11Window::KeyReleased(const XKeyEvent& event) {
+    auto found = fPressedKeys.find(event.keycode);
+    if (found == fPressedKeys.end())
+        return std::string();
+    std::string bytes = std::move(found->second);
+    fPressedKeys.erase(found);
+    return bytes;
+}
+
+void X11Window::SetFocused(bool focused) {
+    if (fInputContext == nullptr)
+        return;
+    if (focused)
+        XSetICFocus(fInputContext);
+    else
+        XUnsetICFocus(fInputContext);
 }
 
 }  // namespace kit

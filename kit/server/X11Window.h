@@ -8,13 +8,18 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
 
 class X11Window {
 public:
-    X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener);
+    // `inputContext` may be null: keys are then looked up without an input
+    // method. The window takes it over.
+    X11Window(::Display* display, Window xid, Visual* visual, XIC inputContext,
+              DisplayListener* listener);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -32,6 +37,12 @@ public:
     // pressed again soon, near the previous press.
     int32 CountClick(uint32 button, Time time, int x, int y);
 
+    // The bytes of a pressed key, kept until its release reports them again.
+    std::string KeyPressed(XKeyEvent& event);
+    std::string KeyReleased(const XKeyEvent& event);
+    // Tells the input method whether keys come to this window now.
+    void SetFocused(bool focused);
+
     bool mapped = false;
     bool active = false;
     bool focusWhenMapped = false;
@@ -41,6 +52,7 @@ private:
     Window fXid;
     Visual* fVisual;
     GC fGc;
+    XIC fInputContext;
     DisplayListener* fListener;
 
     std::vector<uint32> fPixels;  // 0x00RRGGBB, one row after the other
@@ -53,6 +65,8 @@ private:
     int fLastPressX = 0;
     int fLastPressY = 0;
     int32 fClicks = 0;
+
+    std::unordered_map<unsigned int, std::string> fPressedKeys;  // by key code
 };
 
 }  // namespace kit

@@ -1,0 +1,455 @@
+// The X11 display backend against a private Xvfb: what the window manager
+// and other clients see of its windows, what it paints, and the input it
+// turns into events.
+// GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "server/KeyCodes.h"
+#include "server/X11Display.h"
+
+#include "RecordingListener.h"
+#include "XClient.h"
+#include "Xvfb.h"
+
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+
+namespace e2e {
+namespace {
+
+using kit::InputEvent;
+using Type = kit::InputEvent::Type;
+
+const milliseconds kWait(10000);
+
+// 0xRRGGBB of the four quarters of the test picture.
+const uint32_t kQuarterColors[4] = {0xff0000, 0x00ff00, 0x0000ff, 0x202020};
+
+Surface MakePicture(int width, int height) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    for (int i = 0; i < 4; i++) {
+        const uint32_t color = kQuarterColors[i];
+        cairo_set_source_rgb(cr, (color >> 16) / 255.0, ((color >> 8) & 0xff) / 255.0,
+                             (color & 0xff) / 255.0);
+        cairo_rectangle(cr, (i % 2) * width / 2.0, (i / 2) * height / 2.0, width / 2.0,
+                        height / 2.0);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    return surface;
+}
+
+bool ShowsPicture(cairo_surface_t* content) {
+    const int width = cairo_image_surface_get_width(content);
+    const int height = cairo_image_surface_get_height(content);
+    for (int i = 0; i < 4; i++) {
+        const int left = (i % 2) * width / 2;
+        const int top = (i / 2) * height / 2;
+        // Every corner of every quarter, so that a part left unpainted shows.
+        for (int x : {left + 1, left + width / 2 - 2}) {
+            for (int y : {top + 1, top + height / 2 - 2}) {
+                if (PixelAt(content, x, y) != kQuarterColors[i])
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+kit::WindowSpec MakeSpec(const std::string& title) {
+    kit::WindowSpec spec;
+    spec.title = title;
+    spec.x = 100;
+    spec.y = 100;
+    spec.width = 316;
+    spec.height = 161;
+    spec.resizable = false;
+    spec.zoomable = false;
+    spec.instanceName = "moravel";
+    spec.className = "Moravel";
+    return spec;
+}
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        fServer = Xvfb::Start(&error);
+        ASSERT_TRUE(fServer) << error;
+        fClient = XClient::Connect(fServer->Name(), &error);
+        ASSERT_TRUE(fClient) << error;
+        fDisplay = kit::OpenX11Display(fServer->Name().c_str(), &error);
+        ASSERT_TRUE(fDisplay) << error;
+    }
+
+    // Shows a window made from `spec` and waits until it is on screen.
+    Window Show(const kit::WindowSpec& spec, kit::DisplayListener* listener,
+                kit::display_window_id* id = nullptr) {
+        const kit::display_window_id made = fDisplay->CreateWindow(spec, listener);
+        fDisplay->ShowWindow(made);
+        if (id != nullptr)
+            *id = made;
+        return fClient->WaitForWindow(
+            [&](Window window) { return fClient->NetWmName(window) == spec.title; }, kWait);
+    }
+
+    std::vector<std::string> AtomNames(Window window, const char* property) {
+        std::vector<std::string> names;
+        for (unsigned long atom : fClient->Property32(window, property))
+            names.push_back(fClient->AtomName(atom));
+        return names;
+    }
+
+    std::unique_ptr<Xvfb> fServer;
+    std::unique_ptr<XClient> fClient;
+    std::unique_ptr<kit::Display> fDisplay;
+};
+
+struct HintsCase {
+    const char* name;
+    bool resizable;
+    bool zoomable;
+    bool modal;
+};
+
+class X11WindowHintsTest : public X11DisplayTest,
+                           public ::testing::WithParamInterface<HintsCase> {};
+
+TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
+    const HintsCase& param = GetParam();
+    kit::WindowSpec spec = MakeSpec("Moravel \xc2\xb7 \xc3\x9c");  // "Moravel · Ü"
+    spec.resizable = param.resizable;
+    spec.zoomable = param.zoomable;
+    spec.modal = param.modal;
+    RecordingListener listener;
+    const Window window = Show(spec, &listener);
+    ASSERT_NE(window, 0u);
+
+    const XClient::Rect rect = fClient->Geometry(window);
+    EXPECT_EQ(rect.x, 100);
+    EXPECT_EQ(rect.y, 100);
+    EXPECT_EQ(rect.width, 316);
+    EXPECT_EQ(rect.height, 161);
+    EXPECT_EQ(fClient->WmName(window), spec.title);
+    EXPECT_EQ(fClient->WmClass(window),
+              std::make_pair(std::string("moravel"), std::string("Moravel")));
+    EXPECT_EQ(fClient->Property32(window, "_NET_WM_PID"),
+              std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+    const std::vector<std::string> protocols = AtomNames(window, "WM_PROTOCOLS");
+    EXPECT_NE(std::find(protocols.begin(), protocols.end(), "WM_DELETE_WINDOW"), protocols.end());
+    EXPECT_EQ(AtomNames(window, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{param.modal ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                                   : "_NET_WM_WINDOW_TYPE_NORMAL"});
+
+    std::optional<XSizeHints> hints = fClient->NormalHints(window);
+    ASSERT_TRUE(hints);
+    EXPECT_TRUE(hints->flags & USPosition);
+    EXPECT_TRUE(hints->flags & PWinGravity);
+    EXPECT_EQ(hints->win_gravity, StaticGravity);
+    if (param.resizable) {
+        EXPECT_FALSE(hints->flags & (PMinSize | PMaxSize));
+    } else {
+        ASSERT_EQ(hints->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+        EXPECT_EQ(hints->min_width, 316);
+        EXPECT_EQ(hints->max_width, 316);
+        EXPECT_EQ(hints->min_height, 161);
+        EXPECT_EQ(hints->max_height, 161);
+    }
+
+    // Motif hints: flags, functions, decorations, input mode, status.
+    const std::vector<unsigned long> motif = fClient->Property32(window, "_MOTIF_WM_HINTS");
+    const unsigned long kFuncResize = 1 << 1, kFuncMaximize = 1 << 4, kDecorMaximize = 1 << 6;
+    if (param.resizable && param.zoomable) {
+        EXPECT_TRUE(motif.empty());
+    } else {
+        ASSERT_EQ(motif.size(), 5u);
+        EXPECT_EQ((motif[1] & kFuncMaximize) != 0, param.zoomable);
+        EXPECT_EQ((motif[2] & kDecorMaximize) != 0, param.zoomable);
+        EXPECT_EQ((motif[1] & kFuncResize) != 0, param.resizable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, X11WindowHintsTest,
+                         ::testing::Values(HintsCase{"Fixed", false, false, false},
+                                           HintsCase{"Resizable", true, true, false},
+                                           HintsCase{"ResizableNotZoomable", true, false, false},
+                                           HintsCase{"ModalAlert", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
+    RecordingListener listener;
+    kit::display_window_id id = 0;
+    const Window window = Show(MakeSpec("First"), &listener, &id);
+    ASSERT_NE(window, 0u);
+    fClient->Watch(window);
+
+    fDisplay->SetTitle(id, "Second");
+    fDisplay->MoveWindow(id, 230, 140);
+    EXPECT_TRUE(fClient->WaitUntil(
+        [&] {
+            const XClient::Rect rect = fClient->Geometry(window);
+            return fClient->NetWmName(window) == "Second" && fClient->WmName(window) == "Second" &&
+                   rect.x == 230 && rect.y == 140;
+        },
+        kWait));
+}
+
+TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
+    RecordingListener listener;
+    const kit::WindowSpec spec = MakeSpec("Early");
+    const kit::display_window_id id = fDisplay->CreateWindow(spec, &listener);
+    Surface picture = MakePicture(spec.width, spec.height);
+    fDisplay->Present(id, picture.get());
+    fDisplay->ShowWindow(id);
+
+    const Window window = fClient->WaitForWindowOf(getpid(), kWait);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+}
+
+TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
+    RecordingListener listener;
+    kit::display_window_id id = 0;
+    const kit::WindowSpec spec = MakeSpec("Exposed");
+    const Window window = Show(spec, &listener, &id);
+    ASSERT_NE(window, 0u);
+    // Each present replaces the one before; only the last is repainted.
+    Surface blank = MakePicture(spec.width, spec.height);
+    cairo_t* cr = cairo_create(blank.get());
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    fDisplay->Present(id, blank.get());
+    Surface picture = MakePicture(spec.width, spec.height);
+    fDisplay->Present(id, picture.get());
+    ASSERT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+
+    // Cover the whole window with another client's window and take it away:
+    // the server clears the window to its background and asks for a repaint.
+    ::Display* x = fClient->Raw();
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x000000;
+    const Window cover =
+        XCreateWindow(x, fClient->Root(), 90, 90, 340, 180, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+
+    EXPECT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+}
+
+struct ButtonCase {
+    const char* xButton;
+    uint32 buttons;
+};
+
+TEST_F(X11DisplayTest, MouseButtonsBecomeThePlatformsButtons) {
+    RecordingListener listener;
+    const Window window = Show(MakeSpec("Mouse"), &listener);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(Xdotool(fServer->Name(), {"mousemove", "--sync", "--window", id, "30", "40"}));
+    std::optional<InputEvent> moved = listener.WaitFor(Type::MouseMoved, kWait);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->x, 30);
+    EXPECT_EQ(moved->y, 40);
+
+    // X numbers the right button 3; the platform calls it secondary.
+    for (const ButtonCase& c :
+         {ButtonCase{"1", kit::kPrimaryButton}, ButtonCase{"3", kit::kSecondaryButton},
+          ButtonCase{"2", kit::kTertiaryButton}}) {
+        SCOPED_TRACE(c.xButton);
+        ASSERT_TRUE(Xdotool(fServer->Name(), {"click", c.xButton}));
+        std::optional<InputEvent> down = listener.WaitFor(Type::MouseDown, kWait);
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->buttons, c.buttons);
+        EXPECT_EQ(down->x, 30);
+        EXPECT_EQ(down->y, 40);
+        EXPECT_EQ(down->clicks, 1);
+        std::optional<InputEvent> up = listener.WaitFor(Type::MouseUp, kWait);
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->buttons, 0u);
+    }
+
+    // Held Shift reaches the press as a modifier; a quick second press of the
+    // same button is a double click.
+    ASSERT_TRUE(Xdotool(fServer->Name(), {"keydown", "shift", "click", "--repeat", "2", "--delay",
+                                          "1", "1", "keyup", "shift"}));
+    std::optional<InputEvent> first = listener.WaitFor(Type::MouseDown, kWait);
+    std::optional<InputEvent> second = listener.WaitFor(Type::MouseDown, kWait);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->modifiers & kit::kShiftKey, kit::kShiftKey);
+    EXPECT_EQ(second->clicks, 2);
+
+    // The wheel: button 5 scrolls down, 4 up, and neither is a press.
+    ASSERT_TRUE(Xdotool(fServer->Name(), {"click", "5", "click", "4", "click", "1"}));
+    std::optional<InputEvent> down = listener.WaitFor(Type::Wheel, kWait);
+    std::optional<InputEvent> upward = listener.WaitFor(Type::Wheel, kWait);
+    ASSERT_TRUE(down && upward);
+    EXPECT_EQ(down->wheelY, 1);
+    EXPECT_EQ(upward->wheelY, -1);
+    std::optional<InputEvent> press = listener.WaitFor(Type::MouseDown, kWait);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->buttons, kit::kPrimaryButton);  // not a wheel button
+}
+
+struct KeyCase {
+    const char* xdotoolKey;
+    std::string bytes;
+    uint32 modifiers;
+};
+
+TEST_F(X11DisplayTest, KeysBecomeUtf8OrThePlatformsKeyCodes) {
+    RecordingListener listener;
+    const Window window = Show(MakeSpec("Keys"), &listener);
+    ASSERT_NE(window, 0u);
+    fClient->Focus(window);
+    ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
+
+    const KeyCase cases[] = {
+        {"Up", "\x1e", 0},
+        {"Down", "\x1f", 0},
+        {"Left", "\x1c", 0},
+        {"Right", "\x1d", 0},
+        {"Home", "\x01", 0},
+        {"End", "\x04", 0},
+        {"Prior", "\x0b", 0},
+        {"Next", "\x0c", 0},
+        {"Tab", "\x09", 0},
+        {"shift+Tab", "\x09", kit::kShiftKey},
+        {"Return", "\x0a", 0},
+        {"KP_Enter", "\x0a", 0},
+        {"Escape", "\x1b", 0},
+        {"BackSpace", "\x08", 0},
+        {"Delete", "\x7f", 0},
+        {"a", "a", 0},
+        {"shift+a", "A", kit::kShiftKey},
+        {"ctrl+a", "\x01", kit::kControlKey},
+        {"alt+x", "x", kit::kCommandKey},
+        {"super+x", "x", kit::kOptionKey},
+        {"eacute", "\xc3\xa9", 0},        // é, from a key the keyboard map gains for it
+        {"EuroSign", "\xe2\x82\xac", 0},  // €
+    };
+    std::vector<std::string> args = {"key", "--clearmodifiers"};
+    for (const KeyCase& c : cases)
+        args.push_back(c.xdotoolKey);
+    ASSERT_TRUE(Xdotool(fServer->Name(), args));
+
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.xdotoolKey);
+        std::optional<InputEvent> down = listener.WaitFor(Type::KeyDown, kWait);
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->bytes, c.bytes);
+        EXPECT_EQ(down->modifiers, c.modifiers);
+        std::optional<InputEvent> up = listener.WaitFor(Type::KeyUp, kWait);
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->bytes, c.bytes);
+    }
+}
+
+TEST_F(X11DisplayTest, CloseBoxBecomesCloseRequestedAndLeavesTheWindow) {
+    RecordingListener listener;
+    const Window window = Show(MakeSpec("Close"), &listener);
+    ASSERT_NE(window, 0u);
+    fClient->SendDeleteWindow(window);
+    EXPECT_TRUE(listener.WaitFor(Type::CloseRequested, kWait));
+    // Closing is the application's decision: the window stays until then.
+    const std::vector<Window> windows = fClient->TopLevelWindows();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), window), windows.end());
+}
+
+TEST_F(X11DisplayTest, FocusActivatesAndDeactivates) {
+    RecordingListener listener;
+    kit::display_window_id id = 0;
+    const Window window = Show(MakeSpec("Focus"), &listener, &id);
+    ASSERT_NE(window, 0u);
+
+    fClient->Focus(window);
+    ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
+    fClient->Focus(fClient->Root());
+    ASSERT_TRUE(listener.WaitFor(Type::Deactivated, kWait));
+
+    // With no window manager, activating gives the focus itself.
+    fDisplay->ActivateWindow(id);
+    ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
+    EXPECT_EQ(fClient->FocusedWindow(), window);
+}
+
+TEST_F(X11DisplayTest, WindowActivatedBeforeShowGetsTheFocusOnceMapped) {
+    RecordingListener listener;
+    const kit::display_window_id id = fDisplay->CreateWindow(MakeSpec("Later"), &listener);
+    fDisplay->ActivateWindow(id);
+    fDisplay->ShowWindow(id);
+    ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
+    const Window window = fClient->WaitForWindowOf(getpid(), kWait);
+    EXPECT_EQ(fClient->FocusedWindow(), window);
+}
+
+// Holds the event thread inside its call until the test lets it go.
+class BlockingListener : public kit::DisplayListener {
+public:
+    void DisplayInput(const InputEvent& event) override {
+        if (event.type != Type::CloseRequested)
+            return;
+        entered.set_value();
+        release.get_future().wait_for(kWait);
+        finished = true;
+    }
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::atomic<bool> finished{false};
+};
+
+TEST_F(X11DisplayTest, DestroyWaitsForACallToTheListenerInFlight) {
+    BlockingListener listener;
+    kit::display_window_id id = 0;
+    const Window window = Show(MakeSpec("Busy"), &listener, &id);
+    ASSERT_NE(window, 0u);
+    fClient->SendDeleteWindow(window);
+    ASSERT_EQ(listener.entered.get_future().wait_for(kWait), std::future_status::ready);
+
+    std::atomic<bool> finishedWhenDestroyReturned{false};
+    std::thread destroyer([&] {
+        fDisplay->DestroyWindow(id);
+        finishedWhenDestroyReturned = listener.finished.load();
+    });
+    // The window is gone from the screen while the listener is still busy;
+    // only then may the listener finish.
+    EXPECT_TRUE(fClient->WaitForDestroy(window, kWait));
+    listener.release.set_value();
+    destroyer.join();
+    EXPECT_TRUE(finishedWhenDestroyReturned);
+}
+
+TEST_F(X11DisplayTest, ClosingTheDisplayRemovesItsWindows) {
+    RecordingListener listener;
+    const Window window = Show(MakeSpec("Last"), &listener);
+    ASSERT_NE(window, 0u);
+    fDisplay.reset();
+    EXPECT_TRUE(fClient->WaitForDestroy(window, kWait));
+}
+
+TEST(X11DisplayOpenTest, NoServerThereIsOneLineOfExplanation) {
+    std::string error;
+    std::unique_ptr<Xvfb> server = Xvfb::Start(&error);
+    ASSERT_TRUE(server) << error;
+    const std::string name = server->Name();
+    server.reset();  // nothing answers on that display any more
+
+    std::unique_ptr<kit::Display> display = kit::OpenX11Display(name.c_str(), &error);
+    EXPECT_FALSE(display);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,323 @@
+#include "XClient.h"
+
+#include "ChildProcess.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace e2e {
+
+namespace {
+
+const milliseconds kToolTimeout(10000);
+
+// Windows may go away while a test looks at them; such errors only make the
+// look come back empty.
+int IgnoreXError(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<XClient> XClient::Connect(const std::string& display, std::string* error) {
+    XSetErrorHandler(IgnoreXError);
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        if (error != nullptr)
+            *error = "cannot connect to the X server " + display;
+        return nullptr;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XDamageQueryExtension(connection, &eventBase, &errorBase)) {
+        XCloseDisplay(connection);
+        if (error != nullptr)
+            *error = "the X server " + display + " has no DAMAGE extension";
+        return nullptr;
+    }
+    XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
+    XSync(connection, False);
+    return std::unique_ptr<XClient>(new XClient(connection, eventBase));
+}
+
+XClient::XClient(::Display* display, int damageEventBase)
+    : fDisplay(display), fDamageEventBase(damageEventBase) {}
+
+XClient::~XClient() {
+    XCloseDisplay(fDisplay);
+}
+
+Window XClient::Root() const {
+    return DefaultRootWindow(fDisplay);
+}
+
+bool XClient::NextEvent(XEvent* event, const Deadline& deadline) {
+    while (XPending(fDisplay) == 0) {
+        pollfd fd = {ConnectionNumber(fDisplay), POLLIN, 0};
+        const int ready = poll(&fd, 1, deadline.RemainingMs());
+        if (ready == 0)
+            return false;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+    XNextEvent(fDisplay, event);
+    return true;
+}
+
+std::vector<Window> XClient::TopLevelWindows() {
+    std::vector<Window> windows;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(fDisplay, Root(), &root, &parent, &children, &count) == 0)
+        return windows;
+    for (unsigned int i = 0; i < count; i++) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(fDisplay, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && !attributes.override_redirect)
+            windows.push_back(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return windows;
+}
+
+Window XClient::WaitForWindow(const std::function<bool(Window)>& match, milliseconds timeout) {
+    Deadline deadline(timeout);
+    for (;;) {
+        for (Window window : TopLevelWindows()) {
+            if (match(window))
+                return window;
+        }
+        XEvent event;
+        if (!NextEvent(&event, deadline))
+            return 0;
+    }
+}
+
+Window XClient::WaitForWindowOf(pid_t pid, milliseconds timeout) {
+    return WaitForWindow(
+        [&](Window window) {
+            std::vector<unsigned long> value = Property32(window, "_NET_WM_PID");
+            return value.size() == 1 && value[0] == static_cast<unsigned long>(pid);
+        },
+        timeout);
+}
+
+void XClient::Watch(Window window) {
+    XSelectInput(fDisplay, window, PropertyChangeMask | StructureNotifyMask);
+    XSync(fDisplay, False);
+}
+
+bool XClient::WaitUntil(const std::function<bool()>& condition, milliseconds timeout) {
+    Deadline deadline(timeout);
+    for (;;) {
+        if (condition())
+            return true;
+        XEvent event;
+        if (!NextEvent(&event, deadline))
+            return false;
+    }
+}
+
+bool XClient::WaitForDestroy(Window window, milliseconds timeout) {
+    Deadline deadline(timeout);
+    for (;;) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(fDisplay, window, &attributes) == 0)
+            return true;
+        XEvent event;
+        if (!NextEvent(&event, deadline))
+            return false;
+    }
+}
+
+XClient::Rect XClient::Geometry(Window window) {
+    Rect rect = {};
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(fDisplay, window, &attributes) == 0)
+        return rect;
+    Window child;
+    XTranslateCoordinates(fDisplay, window, Root(), 0, 0, &rect.x, &rect.y, &child);
+    rect.width = attributes.width;
+    rect.height = attributes.height;
+    return rect;
+}
+
+std::string XClient::WmName(Window window) {
+    XTextProperty property = {};
+    std::string name;
+    if (XGetWMName(fDisplay, window, &property) == 0)
+        return name;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(fDisplay, &property, &list, &count) >= Success && count > 0)
+        name = list[0];
+    if (list != nullptr)
+        XFreeStringList(list);
+    XFree(property.value);
+    return name;
+}
+
+std::string XClient::NetWmName(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(fDisplay, window, InternAtom("_NET_WM_NAME"), 0, 1024, False,
+                           InternAtom("UTF8_STRING"), &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (format == 8)
+            name.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+std::pair<std::string, std::string> XClient::WmClass(Window window) {
+    XClassHint hint = {};
+    std::pair<std::string, std::string> names;
+    if (XGetClassHint(fDisplay, window, &hint) == 0)
+        return names;
+    names = {hint.res_name != nullptr ? hint.res_name : "",
+             hint.res_class != nullptr ? hint.res_class : ""};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
+std::optional<XSizeHints> XClient::NormalHints(Window window) {
+    XSizeHints hints = {};
+    long supplied = 0;
+    if (XGetWMNormalHints(fDisplay, window, &hints, &supplied) == 0)
+        return std::nullopt;
+    return hints;
+}
+
+std::vector<unsigned long> XClient::Property32(Window window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(fDisplay, window, InternAtom(name), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+std::string XClient::AtomName(Atom atom) {
+    char* name = XGetAtomName(fDisplay, atom);
+    std::string text = name != nullptr ? name : "";
+    if (name != nullptr)
+        XFree(name);
+    return text;
+}
+
+Atom XClient::InternAtom(const char* name) {
+    return XInternAtom(fDisplay, name, False);
+}
+
+void XClient::SendDeleteWindow(Window window) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = InternAtom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(InternAtom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(fDisplay, window, False, NoEventMask, &event);
+    XSync(fDisplay, False);
+}
+
+void XClient::Focus(Window window) {
+    XSetInputFocus(fDisplay, window, RevertToPointerRoot, CurrentTime);
+    XSync(fDisplay, False);
+}
+
+Window XClient::FocusedWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(fDisplay, &focus, &revert);
+    return focus;
+}
+
+Surface XClient::Capture(Window window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(fDisplay, window, &attributes) == 0)
+        return nullptr;
+    XImage* image =
+        XGetImage(fDisplay, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return nullptr;
+    Surface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height));
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < attributes.height; y++) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < attributes.width; x++)
+            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
+    }
+    cairo_surface_mark_dirty(surface.get());
+    XDestroyImage(image);
+    return surface;
+}
+
+bool XClient::WaitForContent(Window window, const std::function<bool(cairo_surface_t*)>& accept,
+                             milliseconds timeout) {
+    Deadline deadline(timeout);
+    const Damage damage = XDamageCreate(fDisplay, window, XDamageReportNonEmpty);
+    bool accepted = false;
+    for (;;) {
+        // Clear what was reported before looking, so that any later change
+        // reports anew.
+        XDamageSubtract(fDisplay, damage, None, None);
+        Surface content = Capture(window);
+        if (content && accept(content.get())) {
+            accepted = true;
+            break;
+        }
+        XEvent event;
+        bool changed = false;
+        while (!changed && NextEvent(&event, deadline)) {
+            changed = event.type == fDamageEventBase + XDamageNotify &&
+                      reinterpret_cast<XDamageNotifyEvent*>(&event)->damage == damage;
+        }
+        if (!changed)
+            break;
+    }
+    XDamageDestroy(fDisplay, damage);
+    XSync(fDisplay, False);
+    return accepted;
+}
+
+bool XClient::WaitForPaint(Window window, milliseconds timeout) {
+    return WaitForContent(
+        window, [](cairo_surface_t* content) { return !IsFlat(content); }, timeout);
+}
+
+bool Xdotool(const std::string& display, const std::vector<std::string>& args) {
+    LaunchOptions options;
+    options.argv = {"xdotool"};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.env["DISPLAY"] = display;
+    return RunProgram(options, kToolTimeout) == 0;
+}
+
+}  // namespace e2e
