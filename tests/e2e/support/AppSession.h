@@ -1,0 +1,53 @@
+// The real program on a private Xvfb, with its boot volume in a fresh folder:
+// the frame of an end-to-end test.
+#ifndef E2E_APP_SESSION_H
+#define E2E_APP_SESSION_H
+
+#include "ChildProcess.h"
+#include "TempDir.h"
+#include "XClient.h"
+#include "Xvfb.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class AppSession {
+public:
+    // Starts the X server and then `program` with `args` on it, with
+    // MORAVEL_BOOT set to a boot volume folder whose driver settings folder
+    // exists. Null, with the reason in `error`, when either fails to start.
+    static std::unique_ptr<AppSession> Start(const std::string& program,
+                                             const std::vector<std::string>& args,
+                                             std::string* error = nullptr);
+
+    ChildProcess& Process() { return *fProcess; }
+    XClient& Client() { return *fClient; }
+    const std::string& DisplayName() const { return fServer->Name(); }
+
+    // The host path of a path on the program's boot volume ("/boot/...").
+    std::string BootPath(const std::string& platformPath) const;
+    // What the program wrote to standard error so far.
+    std::string Stderr() const;
+
+    // The program's window once it is on screen; 0 when none came in time.
+    Window WaitForWindow(milliseconds timeout);
+    // Moves the pointer to (x, y) in `window` and clicks `button` there.
+    bool Click(Window window, int x, int y, int button = 1);
+    // Gives `window` the keyboard focus and types the keys (xdotool names).
+    bool Keys(Window window, const std::vector<std::string>& keys);
+
+private:
+    AppSession() = default;
+
+    TempDir fFolder;
+    std::unique_ptr<Xvfb> fServer;
+    std::unique_ptr<XClient> fClient;
+    std::unique_ptr<ChildProcess> fProcess;
+};
+
+}  // namespace e2e
+
+#endif
