@@ -64,9 +64,11 @@ void DefinitionLexer::SkipBlanksAndComments() {
 
 DefinitionToken DefinitionLexer::Scan() {
     SkipBlanksAndComments();
-    const int line = fLine;
+    // The end belongs to the line of the last token, where whatever is
+    // missing should have been.
     if (fPos >= fSource.size())
-        return Make(DefinitionToken::Kind::End, line);
+        return Make(DefinitionToken::Kind::End, fLastTokenLine);
+    const int line = fLastTokenLine = fLine;
     const char c = fSource[fPos];
     if (c == '"')
         return ScanText(line);

@@ -10,7 +10,7 @@ namespace kit {
 
 struct DefinitionToken {
     enum class Kind {
-        End,       // no more input
+        End,       // no more input; its line is that of the last token
         TypeCode,  // 'MIMS': four characters in single quotes
         Number,    // 12, -3, 0x1f
         Text,      // "..." with its escapes resolved
@@ -42,6 +42,7 @@ private:
     std::string fSource;
     size_t fPos = 0;
     int fLine = 1;
+    int fLastTokenLine = 1;
     bool fPeeked = false;
     DefinitionToken fPeekedToken;
 };
