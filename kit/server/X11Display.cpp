@@ -268,12 +268,7 @@ display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListen
     }
 
     const display_window_id id = fNextId++;
-    XIC inputContext = nullptr;
-    if (fInputMethod != nullptr) {
-        inputContext = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                 XNClientWindow, xid, XNFocusWindow, xid, nullptr);
-    }
-    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, inputContext, listener);
+    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
     SetTitleLocked(window.get(), spec.title);
     fIds[xid] = id;
     fWindows[id] = std::move(window);
@@ -415,6 +410,19 @@ void X11Display::Flush() {
     WakeIfQueued();
 }
 
+XIM X11Display::InputMethod() {
+    // Opened with the first key rather than at start-up, which it would slow
+    // down by reading the compose tables. The built-in input method turns
+    // keys into UTF-8 text and composes accented characters; without it keys
+    // are looked up one by one.
+    if (!fInputMethodOpened) {
+        fInputMethodOpened = true;
+        XSetLocaleModifiers("@im=none");
+        fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
+    }
+    return fInputMethod;
+}
+
 X11Window* X11Display::Find(display_window_id id) {
     auto found = fWindows.find(id);
     return found == fWindows.end() ? nullptr : found->second.get();
@@ -460,6 +468,11 @@ void X11Display::EventLoop() {
 }
 
 void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        auto target = fIds.find(event.xkey.window);
+        if (target != fIds.end())
+            Find(target->second)->UseInputMethod(InputMethod());
+    }
     // The input method may take key presses that start a composed character.
     if (XFilterEvent(&event, None))
         return;

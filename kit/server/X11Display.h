@@ -62,13 +62,15 @@ private:
     void Wake();
     void WakeIfQueued();
     X11Window* Find(display_window_id id);
+    XIM InputMethod();
     void SetTitleLocked(X11Window* window, const std::string& title);
     bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
     Visual* fVisual;
     Colormap fColormap;
-    XIM fInputMethod;  // may be null
+    XIM fInputMethod = nullptr;  // null when there is none
+    bool fInputMethodOpened = false;
     Atoms fAtoms;
     int fWakeFd;
 

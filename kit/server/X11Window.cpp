@@ -18,13 +18,11 @@ const int kDoubleClickDistance = 4;  // pixels
 
 }  // namespace
 
-X11Window::X11Window(::Display* display, Window xid, Visual* visual, XIC inputContext,
-                     DisplayListener* listener)
+X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener)
     : fDisplay(display),
       fXid(xid),
       fVisual(visual),
       fGc(XCreateGC(display, xid, 0, nullptr)),
-      fInputContext(inputContext),
       fListener(listener) {}
 
 X11Window::~X11Window() {
@@ -140,6 +138,14 @@ std::string X11Window::KeyReleased(const XKeyEvent& event) {
     std::string bytes = std::move(found->second);
     fPressedKeys.erase(found);
     return bytes;
+}
+
+void X11Window::UseInputMethod(XIM method) {
+    if (fInputContext != nullptr || method == nullptr)
+        return;
+    fInputContext = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                              XNClientWindow, fXid, XNFocusWindow, fXid, nullptr);
+    SetFocused(active);
 }
 
 void X11Window::SetFocused(bool focused) {

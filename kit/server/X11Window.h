@@ -16,10 +16,7 @@ namespace kit {
 
 class X11Window {
 public:
-    // `inputContext` may be null: keys are then looked up without an input
-    // method. The window takes it over.
-    X11Window(::Display* display, Window xid, Visual* visual, XIC inputContext,
-              DisplayListener* listener);
+    X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -40,6 +37,9 @@ public:
     // The bytes of a pressed key, kept until its release reports them again.
     std::string KeyPressed(XKeyEvent& event);
     std::string KeyReleased(const XKeyEvent& event);
+    // Looks keys up through `method` from now on (null: one by one, without
+    // an input method).
+    void UseInputMethod(XIM method);
     // Tells the input method whether keys come to this window now.
     void SetFocused(bool focused);
 
@@ -52,7 +52,7 @@ private:
     Window fXid;
     Visual* fVisual;
     GC fGc;
-    XIC fInputContext;
+    XIC fInputContext = nullptr;
     DisplayListener* fListener;
 
     std::vector<uint32> fPixels;  // 0x00RRGGBB, one row after the other

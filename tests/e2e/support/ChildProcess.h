@@ -47,7 +47,8 @@ public:
     bool ExitedNormally() const { return fReaped && WIFEXITED(fStatus); }
     int ExitCode() const { return WIFEXITED(fStatus) ? WEXITSTATUS(fStatus) : -1; }
     int WaitStatus() const { return fStatus; }
-    // Resources used, from wait4: ru_maxrss is the peak resident size in KiB.
+    // Resources used, from wait4. Its ru_maxrss is no measure of the program:
+    // it is at least the size of this process, which the program started from.
     const rusage& Usage() const { return fUsage; }
 
     void Signal(int signal);

@@ -1,0 +1,47 @@
+// The floor for the first-frame benchmark: the least an Xlib program does to
+// show a 316 x 161 window with something drawn in it. It paints on each
+// expose and quits when the window manager closes the window.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        fprintf(stderr, "minimal_xlib_window: cannot open the display\n");
+        return 1;
+    }
+    const int screen = DefaultScreen(display);
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 316, 161, 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
+    XStoreName(display, window, "Minimal");
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+    XSelectInput(display, window, ExposureMask);
+    XMapWindow(display, window);
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, gc, BlackPixel(display, screen));
+
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == Expose && event.xexpose.count == 0) {
+            // A list box and three buttons' outlines, as plain rectangles.
+            XDrawRectangle(display, window, gc, 10, 10, 110, 80);
+            for (int x : {5, 105, 205})
+                XDrawRectangle(display, window, gc, x, 115, 100, 40);
+            XFillRectangle(display, window, gc, 145, 10, 166, 61);
+            XFlush(display);
+        } else if (event.type == ClientMessage &&
+                   static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+            break;
+        }
+    }
+    XFreeGC(display, gc);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return 0;
+}
