@@ -1,0 +1,15 @@
+// The main view: white, filling the window; the controls live in it.
+#ifndef MORAVEL_SVIEW_H
+#define MORAVEL_SVIEW_H
+
+#include <View.h>
+
+class sView : public BView {
+public:
+    sView(BRect frame, const char* name);
+    ~sView();
+    void MessageReceived(BMessage* message);
+    void AttachedToWindow();
+};
+
+#endif

@@ -1,0 +1,207 @@
+#include <Application.h>
+
+#include <Message.h>
+#include <Window.h>
+
+#include "app/AppSignature.h"
+#include "app/LooperAccess.h"
+#include "app/MessagePort.h"
+#include "app/ThreadRegistry.h"
+#include "server/Display.h"
+
+#include <errno.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+
+BApplication* be_app = nullptr;
+
+namespace {
+
+struct WindowEntry {
+    BWindow* window;
+    std::shared_ptr<kit::MessagePort> port;
+    bool running;
+};
+
+}  // namespace
+
+BApplication::BApplication(const char* signature) : BLooper(signature) {
+    _Init(signature, nullptr);
+}
+
+BApplication::BApplication(const char* signature, status_t* error) : BLooper(signature) {
+    _Init(signature, error);
+}
+
+void BApplication::_Init(const char* signature, status_t* error) {
+    assert(be_app == nullptr);
+    be_app = this;
+    fSignature = signature != nullptr ? signature : "";
+
+    std::string problem;
+    fInitStatus = B_OK;
+    if (!kit::IsApplicationSignature(signature)) {
+        fInitStatus = B_BAD_VALUE;
+        problem =
+            "bad application signature '" + fSignature + "': it must read application/x-vnd.<name>";
+    } else if (kit::GetDisplay(&problem) == nullptr) {
+        fInitStatus = B_ERROR;
+    }
+    if (error != nullptr) {
+        *error = fInitStatus;
+    } else if (fInitStatus != B_OK) {
+        fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
+        exit(EXIT_FAILURE);
+    }
+}
+
+BApplication::~BApplication() {
+    _QuitAllWindows();
+    be_app = nullptr;
+}
+
+status_t BApplication::InitCheck() const {
+    return fInitStatus;
+}
+
+const char* BApplication::Signature() const {
+    return fSignature.c_str();
+}
+
+thread_id BApplication::Run() {
+    if (fInitStatus != B_OK)
+        return fInitStatus;
+    Lock();
+    ReadyToRun();
+    Unlock();
+    thread_id id = _RunLoop();
+    _QuitAllWindows();
+    _LoopDone();
+    return id;
+}
+
+void BApplication::Quit() {
+    if (_IsLooperThread())
+        BLooper::Quit();
+    else
+        fPort->PostQuit();
+}
+
+bool BApplication::QuitRequested() {
+    std::vector<WindowEntry> windows;
+    {
+        std::lock_guard<std::mutex> lock(fWindowLock);
+        for (BWindow* window : fWindows) {
+            windows.push_back(WindowEntry{window, kit::LooperAccess::Port(window),
+                                          kit::LooperAccess::IsRunning(window)});
+        }
+    }
+    bool allAgreed = true;
+    for (const WindowEntry& entry : windows) {
+        if (!entry.running) {
+            if (entry.window->QuitRequested())
+                entry.window->Quit();
+            else
+                allAgreed = false;
+            continue;
+        }
+        auto answer = std::make_shared<std::promise<bool>>();
+        std::future<bool> future = answer->get_future();
+        BWindow* window = entry.window;
+        status_t status = entry.port->PostTask([window, answer] {
+            bool agreed = window->QuitRequested();
+            answer->set_value(agreed);
+            if (agreed)
+                window->Quit();
+        });
+        if (status != B_OK)
+            continue;  // it has quit already
+        answer.reset();
+        try {
+            if (!future.get())
+                allAgreed = false;
+        } catch (const std::future_error&) {
+            // The window quit before it was asked.
+        }
+    }
+    return allAgreed;
+}
+
+void BApplication::ReadyToRun() {}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
+    BLooper::DispatchMessage(message, handler);
+}
+
+void BApplication::MessageReceived(BMessage* message) {
+    BLooper::MessageReceived(message);
+}
+
+int32 BApplication::CountWindows() const {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    return (int32)fWindows.size();
+}
+
+BWindow* BApplication::WindowAt(int32 index) const {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    if (index < 0 || index >= (int32)fWindows.size())
+        return nullptr;
+    return fWindows[index];
+}
+
+void BApplication::_AddWindow(BWindow* window) {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    fWindows.push_back(window);
+}
+
+void BApplication::_RemoveWindow(BWindow* window) {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+}
+
+void BApplication::_WindowThreadStarted(std::thread::id thread) {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    fWindowThreads.push_back(thread);
+}
+
+void BApplication::_QuitAllWindows() {
+    // Windows made while others quit (an alert from QuitRequested, say) are
+    // taken on the next round.
+    for (;;) {
+        std::vector<WindowEntry> windows;
+        std::vector<std::thread::id> threads;
+        {
+            std::lock_guard<std::mutex> lock(fWindowLock);
+            for (BWindow* window : fWindows) {
+                windows.push_back(WindowEntry{window, kit::LooperAccess::Port(window),
+                                              kit::LooperAccess::IsRunning(window)});
+            }
+        }
+        for (const WindowEntry& entry : windows) {
+            if (entry.running) {
+                // The application is going away: a window that refuses is
+                // quit all the same.
+                BWindow* window = entry.window;
+                entry.port->PostTask([window] {
+                    window->QuitRequested();
+                    window->Quit();
+                });
+            } else {
+                entry.window->QuitRequested();
+                entry.window->Quit();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(fWindowLock);
+            threads.swap(fWindowThreads);
+        }
+        if (windows.empty() && threads.empty())
+            break;
+        for (std::thread::id thread : threads)
+            kit::ThreadRegistry::Get().Join(thread);
+    }
+}

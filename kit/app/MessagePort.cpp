@@ -1,0 +1,77 @@
+#include "app/MessagePort.h"
+
+namespace kit {
+
+MessagePort::MessagePort(BLooper* looper) : fLooper(looper) {}
+
+status_t MessagePort::Post(PortEntry entry) {
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        if (!fOpen)
+            return B_BAD_PORT_ID;
+        fEntries.push_back(std::move(entry));
+    }
+    fCondition.notify_one();
+    return B_OK;
+}
+
+status_t MessagePort::PostMessage(const BMessage& message, BHandler* handler, bool preferred) {
+    PortEntry entry;
+    entry.kind = PortEntry::Kind::Message;
+    entry.message = std::make_unique<BMessage>(message);
+    entry.handler = handler;
+    entry.preferred = preferred;
+    return Post(std::move(entry));
+}
+
+status_t MessagePort::PostTask(std::function<void()> task) {
+    PortEntry entry;
+    entry.kind = PortEntry::Kind::Task;
+    entry.task = std::move(task);
+    return Post(std::move(entry));
+}
+
+status_t MessagePort::PostQuit() {
+    PortEntry entry;
+    entry.kind = PortEntry::Kind::Quit;
+    return Post(std::move(entry));
+}
+
+status_t MessagePort::Wake() {
+    return Post(PortEntry());
+}
+
+bool MessagePort::Pop(PortEntry* entry, bool wait) {
+    std::unique_lock<std::mutex> lock(fLock);
+    if (wait)
+        fCondition.wait(lock, [this] { return !fEntries.empty() || !fOpen; });
+    if (fEntries.empty())
+        return false;
+    *entry = std::move(fEntries.front());
+    fEntries.pop_front();
+    return true;
+}
+
+void MessagePort::Close() {
+    std::deque<PortEntry> dropped;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fOpen = false;
+        fLooper = nullptr;
+        dropped.swap(fEntries);
+    }
+    fCondition.notify_all();
+    // `dropped` goes here, outside the lock: a dropped task may tell a waiter.
+}
+
+bool MessagePort::IsOpen() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fOpen;
+}
+
+BLooper* MessagePort::Looper() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fLooper;
+}
+
+}  // namespace kit

@@ -1,0 +1,67 @@
+// The queue of a looper: a mutex, a condition variable and a list of entries.
+//
+// Any thread may post; only the looper's thread pops. The port outlives its
+// looper (messengers and the application keep it): once the looper has quit
+// the port is closed, posts fail with B_BAD_PORT_ID and queued entries are
+// dropped.
+#ifndef KIT_APP_MESSAGE_PORT_H
+#define KIT_APP_MESSAGE_PORT_H
+
+#include <Message.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class BHandler;
+class BLooper;
+
+namespace kit {
+
+struct PortEntry {
+    enum class Kind {
+        Message,  // dispatch `message` to `handler`
+        Task,     // run `task` on the looper's thread
+        Quit,     // end the loop without asking
+        Wake,     // nothing: the looper has idle work (a window has something to paint)
+    };
+    Kind kind = Kind::Wake;
+    std::unique_ptr<BMessage> message;
+    BHandler* handler = nullptr;  // null: the looper itself
+    bool preferred = false;       // dispatch to the looper's preferred handler
+    std::function<void()> task;
+};
+
+class MessagePort {
+public:
+    explicit MessagePort(BLooper* looper);
+
+    status_t Post(PortEntry entry);
+    status_t PostMessage(const BMessage& message, BHandler* handler, bool preferred);
+    status_t PostTask(std::function<void()> task);
+    status_t PostQuit();
+    status_t Wake();
+
+    // Takes the oldest entry; with `wait`, sleeps until there is one or the
+    // port closes. Returns false when nothing was taken.
+    bool Pop(PortEntry* entry, bool wait);
+
+    // Drops the queued entries; later posts fail.
+    void Close();
+    bool IsOpen() const;
+    // The looper, or null once the port is closed.
+    BLooper* Looper() const;
+
+private:
+    mutable std::mutex fLock;
+    std::condition_variable fCondition;
+    std::deque<PortEntry> fEntries;
+    BLooper* fLooper;
+    bool fOpen = true;
+};
+
+}  // namespace kit
+
+#endif

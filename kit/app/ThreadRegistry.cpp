@@ -1,0 +1,57 @@
+#include "app/ThreadRegistry.h"
+
+#include <cassert>
+
+namespace kit {
+
+ThreadRegistry& ThreadRegistry::Get() {
+    static ThreadRegistry registry;
+    return registry;
+}
+
+ThreadRegistry::~ThreadRegistry() {
+    // At exit: threads that finished are joined; one still running (a looper
+    // nobody quit) is left to the process's end.
+    for (auto& [id, thread] : fThreads) {
+        if (fFinished.count(id) != 0)
+            thread.join();
+        else
+            thread.detach();
+    }
+}
+
+std::thread::id ThreadRegistry::Start(std::function<void()> body) {
+    // The lock is held until the thread is filed, so its Finished() cannot
+    // come first.
+    std::lock_guard<std::mutex> lock(fLock);
+    std::thread thread(std::move(body));
+    std::thread::id id = thread.get_id();
+    fThreads.emplace(id, std::move(thread));
+    return id;
+}
+
+void ThreadRegistry::Finished() {
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fFinished.insert(std::this_thread::get_id());
+    }
+    fCondition.notify_all();
+}
+
+void ThreadRegistry::Join(std::thread::id id) {
+    assert(id != std::this_thread::get_id());
+    std::thread thread;
+    {
+        std::unique_lock<std::mutex> lock(fLock);
+        fCondition.wait(lock, [&] { return fThreads.count(id) == 0 || fFinished.count(id) != 0; });
+        auto it = fThreads.find(id);
+        if (it == fThreads.end())
+            return;
+        thread = std::move(it->second);
+        fThreads.erase(it);
+        fFinished.erase(id);
+    }
+    thread.join();
+}
+
+}  // namespace kit

@@ -1,0 +1,44 @@
+// Keeps the threads of the loopers until someone joins them.
+//
+// A looper's thread deletes its looper and then ends, so nobody can join it
+// through the looper. The registry holds each thread from its start; the
+// thread marks itself finished as its very last step, and Join() waits for
+// that mark before it joins.
+#ifndef KIT_APP_THREAD_REGISTRY_H
+#define KIT_APP_THREAD_REGISTRY_H
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace kit {
+
+class ThreadRegistry {
+public:
+    static ThreadRegistry& Get();
+
+    ~ThreadRegistry();
+
+    // Starts `body` on a new thread; `body` must call Finished() last.
+    std::thread::id Start(std::function<void()> body);
+    // Marks the calling thread finished.
+    void Finished();
+    // Waits until the thread has finished and joins it. Returns at once for a
+    // thread that is unknown or already joined.
+    void Join(std::thread::id id);
+
+private:
+    ThreadRegistry() = default;
+
+    std::mutex fLock;
+    std::condition_variable fCondition;
+    std::map<std::thread::id, std::thread> fThreads;
+    std::set<std::thread::id> fFinished;
+};
+
+}  // namespace kit
+
+#endif

@@ -1,0 +1,73 @@
+// The application: the looper of the program's main thread, and the owner of
+// its windows.
+//
+// - The constructor checks the signature (a MIME string of the form
+//   "application/x-vnd.<name>") and opens the display. When either fails, the
+//   one-argument constructor prints one line on standard error and ends the
+//   program with a non-zero status; the two-argument one reports the status
+//   instead (InitCheck()).
+// - Run() loops on the calling thread until the application quits: a
+//   B_QUIT_REQUESTED posted to it calls QuitRequested(), and true ends the
+//   loop. Before Run() returns, every remaining window is asked to quit
+//   (its QuitRequested() is called on its thread), is quit whatever it
+//   answers, and its thread is joined.
+// - The destructor deletes the windows that remain (those never shown).
+// - be_app is the application while it exists.
+#ifndef _APPLICATION_H
+#define _APPLICATION_H
+
+#include <Looper.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class BWindow;
+
+class BApplication : public BLooper {
+public:
+    explicit BApplication(const char* signature);
+    BApplication(const char* signature, status_t* error);
+    virtual ~BApplication();
+
+    status_t InitCheck() const;
+    const char* Signature() const;
+
+    // Loops on the calling thread until the application quits.
+    thread_id Run() override;
+    // Ends Run(): at once on the application's thread, through the queue from
+    // another thread.
+    void Quit() override;
+    // Asks every window; true when all agreed (they have then quit).
+    bool QuitRequested() override;
+    // Called on the application's thread when Run() starts.
+    virtual void ReadyToRun();
+
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    void MessageReceived(BMessage* message) override;
+
+    // The windows, in the order they were made. Safe from any thread; a
+    // window may go away as soon as the call returns unless it is locked.
+    int32 CountWindows() const;
+    BWindow* WindowAt(int32 index) const;
+
+private:
+    friend class BWindow;
+
+    void _Init(const char* signature, status_t* error);
+    void _AddWindow(BWindow* window);
+    void _RemoveWindow(BWindow* window);
+    void _WindowThreadStarted(std::thread::id thread);
+    void _QuitAllWindows();
+
+    std::string fSignature;
+    status_t fInitStatus;
+    mutable std::mutex fWindowLock;
+    std::vector<BWindow*> fWindows;
+    std::vector<std::thread::id> fWindowThreads;
+};
+
+extern BApplication* be_app;
+
+#endif

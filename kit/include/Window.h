@@ -1,0 +1,170 @@
+// A window: a looper with its own thread, a tree of views and a surface that
+// the display shows.
+//
+// - The frame given to the constructor is the content area in screen
+//   coordinates; BRect(0, 0, 315, 160) makes a content area of 316 x 161.
+// - AddChild() attaches the view at once on the calling thread (see View.h).
+// - Show() puts the window on the display and starts its thread the first
+//   time; Hide() and Show() nest after that.
+// - The thread dispatches messages; once its queue is empty it paints the
+//   dirty views into the window's Cairo surface (ARGB32, the content size) and
+//   hands the surface to the display. Idle, it sleeps on its queue.
+// - Display input becomes messages to the window (B_MOUSE_DOWN, B_MOUSE_UP,
+//   B_MOUSE_MOVED, B_MOUSE_WHEEL_CHANGED, B_KEY_DOWN, B_KEY_UP,
+//   B_WINDOW_ACTIVATED); the window's thread passes each to the view concerned
+//   (see View.h). Tab and Shift+Tab move the focus among B_NAVIGABLE views in
+//   tree order, wrapping, before the focus view sees the key. The display's
+//   close box posts B_QUIT_REQUESTED to the window.
+// - A B_QUIT_REQUESTED to the window calls QuitRequested(); true closes the
+//   window: it leaves the display and the application, its views are deleted
+//   and its thread ends. Quit() from another thread waits for all that.
+// - The window registers with be_app, which quits it and joins its thread when
+//   the application quits.
+#ifndef _WINDOW_H
+#define _WINDOW_H
+
+#include <InterfaceDefs.h>
+#include <Looper.h>
+#include <Rect.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class BView;
+
+namespace kit {
+class Display;
+class Painter;
+class WindowAccess;
+class WindowInput;
+}  // namespace kit
+
+class BWindow : public BLooper {
+public:
+    BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+            uint32 workspace = B_CURRENT_WORKSPACE);
+    BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+            uint32 workspace = B_CURRENT_WORKSPACE);
+    virtual ~BWindow();
+
+    void Quit() override;
+    bool QuitRequested() override;
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    void MessageReceived(BMessage* message) override;
+    virtual void WindowActivated(bool active);
+    virtual void FrameMoved(BPoint newPosition);
+
+    virtual void Show();
+    virtual void Hide();
+    bool IsHidden() const;
+    void Activate(bool active = true);
+    bool IsActive() const;
+
+    void AddChild(BView* child, BView* before = nullptr);
+    bool RemoveChild(BView* child);
+    int32 CountChildren() const;
+    BView* ChildAt(int32 index) const;
+    BView* FindView(const char* name) const;
+    // The deepest visible view under `point` (window coordinates).
+    BView* FindView(BPoint point) const;
+    BView* CurrentFocus() const;
+
+    // The content area in screen coordinates, and in its own.
+    BRect Frame() const;
+    BRect Bounds() const;
+    void MoveTo(BPoint where);
+    void MoveTo(float x, float y);
+    void MoveBy(float dx, float dy);
+    // Before the first Show() only: the display keeps a window's size.
+    void ResizeTo(float width, float height);
+    void ResizeBy(float dx, float dy);
+
+    const char* Title() const;
+    void SetTitle(const char* title);
+    window_type Type() const;
+    window_look Look() const;
+    window_feel Feel() const;
+    uint32 Flags() const;
+    uint32 Workspaces() const;
+    bool IsModal() const;
+
+    void ConvertToScreen(BPoint* point) const;
+    BPoint ConvertToScreen(BPoint point) const;
+    void ConvertToScreen(BRect* rect) const;
+    BRect ConvertToScreen(BRect rect) const;
+    void ConvertFromScreen(BPoint* point) const;
+    BPoint ConvertFromScreen(BPoint point) const;
+    void ConvertFromScreen(BRect* rect) const;
+    BRect ConvertFromScreen(BRect rect) const;
+
+    // Paints what is dirty now (on the window's thread).
+    void UpdateIfNeeded();
+    void Flush() const;
+    void Sync() const;
+
+protected:
+    bool _HasIdleWork() override;
+    void _Idle() override;
+
+private:
+    friend class BView;
+    friend class kit::WindowAccess;
+
+    void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+               uint32 workspace);
+    void _Close();
+    void _Invalidate(BRect rect);
+    void _Paint();
+    void _PaintView(void* cairo, BView* view, BRect dirty, BRect parentVisible);
+    void _Present();
+    kit::Painter* _DirectPainter(BView* view);
+    void _EndDirectDrawing();
+    void _ViewDetached(BView* view);
+    void _SetFocus(BView* view);
+    void _NavigateFocus(bool forward);
+
+    void _MouseDown(BMessage* message, BView* target);
+    void _MouseUp(BMessage* message, BView* target);
+    void _MouseMoved(BMessage* message, BView* target);
+    void _Wheel(BMessage* message, BView* target);
+    void _Key(BMessage* message, BView* target);
+    void _Activated(BMessage* message);
+    BPoint _PrepareMouse(BMessage* message, BView* view);
+
+    std::string fTitle;
+    window_type fType;
+    window_look fLook;
+    window_feel fFeel;
+    uint32 fFlags;
+    uint32 fWorkspaces;
+    BRect fFrame;  // the content area on the screen
+    int32 fShowLevel;
+    bool fStarted;
+    bool fActive;
+
+    BView* fTopView;
+    BView* fFocus;
+    BView* fMouseTarget;  // got MouseDown; gets the moves until the buttons are up
+    bool fMouseTargetInside;
+    BView* fMouseView;      // under the mouse at the last move
+    BPoint fMousePosition;  // window coordinates
+    uint32 fMouseButtons;
+
+    cairo_surface_t* fSurface;
+    BRect fDirty;  // window coordinates
+    bool fPresentPending;
+    bool fWakePending;
+    std::vector<std::function<void()>> fAfterPaint;
+    struct DirectDrawing;
+    std::unique_ptr<DirectDrawing> fDirect;
+
+    kit::Display* fDisplay;
+    int32 fDisplayId;
+    std::unique_ptr<kit::WindowInput> fInput;
+};
+
+#endif

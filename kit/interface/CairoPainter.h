@@ -1,0 +1,40 @@
+// Paints a view's drawing onto a Cairo context whose clip and transform the
+// window has set for that view.
+#ifndef KIT_INTERFACE_CAIRO_PAINTER_H
+#define KIT_INTERFACE_CAIRO_PAINTER_H
+
+#include "interface/Painter.h"
+
+#include <cairo.h>
+
+namespace kit {
+
+class CairoPainter : public Painter {
+public:
+    explicit CairoPainter(cairo_t* cairo);
+
+    void StrokeLine(BPoint start, BPoint end, const DrawState& state) override;
+    void StrokeRect(BRect rect, const DrawState& state) override;
+    void FillRect(BRect rect, const DrawState& state) override;
+    void StrokeRoundRect(BRect rect, float xRadius, float yRadius, const DrawState& state) override;
+    void FillRoundRect(BRect rect, float xRadius, float yRadius, const DrawState& state) override;
+    void StrokeEllipse(BRect rect, const DrawState& state) override;
+    void FillEllipse(BRect rect, const DrawState& state) override;
+    void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) override;
+    void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) override;
+    void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
+                    const DrawState& state) override;
+
+private:
+    void _SetSource(const DrawState& state);
+    void _Stroke(const DrawState& state);
+    void _Fill(const DrawState& state);
+    void _RoundRectPath(double x, double y, double width, double height, double xRadius,
+                        double yRadius);
+
+    cairo_t* fCairo;
+};
+
+}  // namespace kit
+
+#endif

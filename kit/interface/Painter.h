@@ -1,0 +1,46 @@
+// Where a view's drawing goes. The window paints through a CairoPainter on its
+// surface; a picture being recorded would put its own painter in place (see
+// ViewAccess::SetPainter) and keep the calls to replay them later.
+//
+// Coordinates are the view's own; each call gets the drawing state it needs.
+// Bitmaps and pictures are drawn through calls added here with them.
+#ifndef KIT_INTERFACE_PAINTER_H
+#define KIT_INTERFACE_PAINTER_H
+
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
+#include <Rect.h>
+
+namespace kit {
+
+struct DrawState {
+    rgb_color high;
+    rgb_color low;
+    pattern fill;
+    float penSize;
+    drawing_mode mode;
+};
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    virtual void StrokeLine(BPoint start, BPoint end, const DrawState& state) = 0;
+    virtual void StrokeRect(BRect rect, const DrawState& state) = 0;
+    virtual void FillRect(BRect rect, const DrawState& state) = 0;
+    virtual void StrokeRoundRect(BRect rect, float xRadius, float yRadius,
+                                 const DrawState& state) = 0;
+    virtual void FillRoundRect(BRect rect, float xRadius, float yRadius,
+                               const DrawState& state) = 0;
+    virtual void StrokeEllipse(BRect rect, const DrawState& state) = 0;
+    virtual void FillEllipse(BRect rect, const DrawState& state) = 0;
+    virtual void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) = 0;
+    virtual void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) = 0;
+    virtual void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
+                            const DrawState& state) = 0;
+};
+
+}  // namespace kit
+
+#endif

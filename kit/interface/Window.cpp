@@ -1,0 +1,706 @@
+#include <Window.h>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Message.h>
+#include <View.h>
+
+#include "app/MessagePort.h"
+#include "interface/CairoPainter.h"
+#include "interface/WindowInput.h"
+#include "server/Display.h"
+#include "server/KeyCodes.h"
+
+#include <cairo.h>
+#include <errno.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+// The display reports keys, modifiers and buttons with the platform's values.
+static_assert((uint32)B_SHIFT_KEY == kit::kShiftKey && (uint32)B_COMMAND_KEY == kit::kCommandKey &&
+              (uint32)B_CONTROL_KEY == kit::kControlKey && (uint32)B_OPTION_KEY == kit::kOptionKey);
+static_assert((uint32)B_PRIMARY_MOUSE_BUTTON == kit::kPrimaryButton &&
+              (uint32)B_SECONDARY_MOUSE_BUTTON == kit::kSecondaryButton);
+static_assert((char)B_TAB == kit::kTabKey && (char)B_UP_ARROW == kit::kUpArrowKey);
+
+namespace {
+
+window_look LookOf(window_type type) {
+    switch (type) {
+        case B_DOCUMENT_WINDOW:
+            return B_DOCUMENT_WINDOW_LOOK;
+        case B_MODAL_WINDOW:
+            return B_MODAL_WINDOW_LOOK;
+        case B_BORDERED_WINDOW:
+            return B_BORDERED_WINDOW_LOOK;
+        case B_FLOATING_WINDOW:
+            return B_FLOATING_WINDOW_LOOK;
+        default:
+            return B_TITLED_WINDOW_LOOK;
+    }
+}
+
+window_feel FeelOf(window_type type) {
+    switch (type) {
+        case B_MODAL_WINDOW:
+            return B_MODAL_APP_WINDOW_FEEL;
+        case B_FLOATING_WINDOW:
+            return B_FLOATING_APP_WINDOW_FEEL;
+        default:
+            return B_NORMAL_WINDOW_FEEL;
+    }
+}
+
+window_type TypeOf(window_look look, window_feel feel) {
+    for (window_type type : {B_TITLED_WINDOW, B_DOCUMENT_WINDOW, B_MODAL_WINDOW, B_BORDERED_WINDOW,
+                             B_FLOATING_WINDOW}) {
+        if (LookOf(type) == look && FeelOf(type) == feel)
+            return type;
+    }
+    return B_UNTYPED_WINDOW;
+}
+
+cairo_surface_t* MakeSurface(BRect frame) {
+    int width = std::max(1, frame.IntegerWidth() + 1);
+    int height = std::max(1, frame.IntegerHeight() + 1);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
+// Clips to the pixels of an inclusive window rectangle.
+void ClipTo(cairo_t* cairo, BRect rect) {
+    cairo_rectangle(cairo, rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
+    cairo_clip(cairo);
+}
+
+}  // namespace
+
+struct BWindow::DirectDrawing {
+    DirectDrawing(BView* view, cairo_t* cairo) : view(view), cairo(cairo), painter(cairo) {}
+    ~DirectDrawing() { cairo_destroy(cairo); }
+
+    BView* view;
+    cairo_t* cairo;
+    kit::CairoPainter painter;
+};
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
+    : BLooper(title) {
+    _Init(frame, title, LookOf(type), FeelOf(type), flags, workspace);
+    fType = type;
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                 uint32 workspace)
+    : BLooper(title) {
+    _Init(frame, title, look, feel, flags, workspace);
+}
+
+void BWindow::_Init(BRect frame, const char* title, window_look look, window_feel feel,
+                    uint32 flags, uint32 workspace) {
+    fTitle = title != nullptr ? title : "";
+    fType = TypeOf(look, feel);
+    fLook = look;
+    fFeel = feel;
+    fFlags = flags;
+    fWorkspaces = workspace;
+    fFrame = frame;
+    fShowLevel = 1;
+    fStarted = false;
+    fActive = false;
+    fFocus = nullptr;
+    fMouseTarget = nullptr;
+    fMouseTargetInside = false;
+    fMouseView = nullptr;
+    fMouseButtons = 0;
+    fSurface = MakeSurface(frame);
+    fPresentPending = false;
+    fWakePending = false;
+    fDisplay = nullptr;
+    fDisplayId = -1;
+    fInput = std::make_unique<kit::WindowInput>(fPort);
+
+    fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
+    fTopView->fWindow = this;
+    fTopView->fAttached = true;
+    AddHandler(fTopView);
+    fDirty = Bounds();
+
+    if (be_app != nullptr)
+        be_app->_AddWindow(this);
+}
+
+BWindow::~BWindow() {
+    if (be_app != nullptr)
+        be_app->_RemoveWindow(this);
+    _EndDirectDrawing();
+    // No input may arrive for a window that is going away.
+    if (fDisplay != nullptr && fDisplayId >= 0)
+        fDisplay->DestroyWindow(fDisplayId);
+    while (fTopView->CountChildren() > 0) {
+        BView* child = fTopView->ChildAt(fTopView->CountChildren() - 1);
+        fTopView->RemoveChild(child);
+        delete child;
+    }
+    RemoveHandler(fTopView);
+    fTopView->fWindow = nullptr;
+    fTopView->fAttached = false;
+    delete fTopView;
+    cairo_surface_destroy(fSurface);
+}
+
+void BWindow::Quit() {
+    BLooper::Quit();
+}
+
+bool BWindow::QuitRequested() {
+    return true;
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
+    // Input goes to the view concerned: the one it names, or the one the
+    // window picks when it is sent to the window itself.
+    BView* target = handler == this ? nullptr : dynamic_cast<BView*>(handler);
+    if (handler == this || target != nullptr) {
+        switch (message->what) {
+            case B_MOUSE_DOWN:
+                _MouseDown(message, target);
+                return;
+            case B_MOUSE_UP:
+                _MouseUp(message, target);
+                return;
+            case B_MOUSE_MOVED:
+                _MouseMoved(message, target);
+                return;
+            case B_MOUSE_WHEEL_CHANGED:
+                _Wheel(message, target);
+                return;
+            case B_KEY_DOWN:
+            case B_KEY_UP:
+                _Key(message, target);
+                return;
+            case B_WINDOW_ACTIVATED:
+                if (handler == this) {
+                    _Activated(message);
+                    return;
+                }
+                break;
+        }
+    }
+    BLooper::DispatchMessage(message, handler);
+}
+
+void BWindow::MessageReceived(BMessage* message) {
+    BLooper::MessageReceived(message);
+}
+
+void BWindow::WindowActivated(bool) {}
+
+void BWindow::FrameMoved(BPoint) {}
+
+// #pragma mark - Showing
+
+void BWindow::Show() {
+    Lock();
+    if (!fStarted) {
+        fStarted = true;
+        fShowLevel = 0;
+        fDisplay = kit::GetDisplay();
+        if (fDisplay != nullptr) {
+            kit::WindowSpec spec;
+            spec.title = fTitle;
+            spec.x = (int32)fFrame.left;
+            spec.y = (int32)fFrame.top;
+            spec.width = fFrame.IntegerWidth() + 1;
+            spec.height = fFrame.IntegerHeight() + 1;
+            spec.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
+            spec.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
+            spec.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
+            spec.modal = IsModal();
+            spec.instanceName = program_invocation_short_name;
+            spec.className = program_invocation_short_name;
+            fDisplayId = fDisplay->CreateWindow(spec, fInput.get());
+            fDisplay->ShowWindow(fDisplayId);
+            fDisplay->ActivateWindow(fDisplayId);
+        }
+        fDirty = Bounds();
+        Run();
+        // Still locked: the new thread cannot quit the window meanwhile.
+        if (be_app != nullptr)
+            be_app->_WindowThreadStarted(_LoopThread());
+    } else if (fShowLevel > 0 && --fShowLevel == 0) {
+        if (fDisplay != nullptr)
+            fDisplay->ShowWindow(fDisplayId);
+        fDirty = Bounds();
+        _Invalidate(Bounds());
+    }
+    Unlock();
+}
+
+void BWindow::Hide() {
+    Lock();
+    if (fShowLevel++ == 0 && fStarted && fDisplay != nullptr)
+        fDisplay->HideWindow(fDisplayId);
+    Unlock();
+}
+
+bool BWindow::IsHidden() const {
+    return fShowLevel > 0;
+}
+
+void BWindow::Activate(bool active) {
+    if (active && fDisplay != nullptr && fDisplayId >= 0)
+        fDisplay->ActivateWindow(fDisplayId);
+}
+
+bool BWindow::IsActive() const {
+    return fActive;
+}
+
+// #pragma mark - Views
+
+void BWindow::AddChild(BView* child, BView* before) {
+    fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child) {
+    return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const {
+    return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const {
+    return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* name) const {
+    return fTopView->FindView(name);
+}
+
+BView* BWindow::FindView(BPoint point) const {
+    BView* view = fTopView->_ViewAt(point);
+    return view == fTopView ? nullptr : view;
+}
+
+BView* BWindow::CurrentFocus() const {
+    return fFocus;
+}
+
+void BWindow::_SetFocus(BView* view) {
+    if (view == fFocus)
+        return;
+    BView* previous = fFocus;
+    fFocus = view;
+    SetPreferredHandler(view);
+    if (previous != nullptr)
+        previous->MakeFocus(false);
+}
+
+void BWindow::_NavigateFocus(bool forward) {
+    std::vector<BView*> views;
+    fTopView->_CollectNavigable(&views);
+    if (views.empty())
+        return;
+    size_t count = views.size();
+    auto current = std::find(views.begin(), views.end(), fFocus);
+    size_t next;
+    if (current == views.end()) {
+        next = forward ? 0 : count - 1;
+    } else {
+        size_t index = current - views.begin();
+        next = forward ? (index + 1) % count : (index + count - 1) % count;
+    }
+    views[next]->MakeFocus(true);
+}
+
+void BWindow::_ViewDetached(BView* view) {
+    if (fFocus == view)
+        _SetFocus(nullptr);
+    if (fMouseTarget == view)
+        fMouseTarget = nullptr;
+    if (fMouseView == view)
+        fMouseView = nullptr;
+    if (fDirect && fDirect->view == view)
+        _EndDirectDrawing();
+}
+
+// #pragma mark - Geometry and attributes
+
+BRect BWindow::Frame() const {
+    return fFrame;
+}
+
+BRect BWindow::Bounds() const {
+    return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+void BWindow::MoveTo(BPoint where) {
+    if (where == fFrame.LeftTop())
+        return;
+    fFrame.OffsetTo(where);
+    if (fDisplay != nullptr && fDisplayId >= 0)
+        fDisplay->MoveWindow(fDisplayId, (int32)where.x, (int32)where.y);
+}
+
+void BWindow::MoveTo(float x, float y) {
+    MoveTo(BPoint(x, y));
+}
+
+void BWindow::MoveBy(float dx, float dy) {
+    MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
+
+void BWindow::ResizeTo(float width, float height) {
+    assert(!fStarted);
+    if (fStarted || (width == fFrame.Width() && height == fFrame.Height()))
+        return;
+    fFrame.right = fFrame.left + width;
+    fFrame.bottom = fFrame.top + height;
+    cairo_surface_destroy(fSurface);
+    fSurface = MakeSurface(fFrame);
+    fTopView->ResizeTo(width, height);
+    fDirty = Bounds();
+}
+
+void BWindow::ResizeBy(float dx, float dy) {
+    ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+const char* BWindow::Title() const {
+    return fTitle.c_str();
+}
+
+void BWindow::SetTitle(const char* title) {
+    fTitle = title != nullptr ? title : "";
+    SetName(fTitle.c_str());
+    if (fDisplay != nullptr && fDisplayId >= 0)
+        fDisplay->SetTitle(fDisplayId, fTitle);
+}
+
+window_type BWindow::Type() const {
+    return fType;
+}
+
+window_look BWindow::Look() const {
+    return fLook;
+}
+
+window_feel BWindow::Feel() const {
+    return fFeel;
+}
+
+uint32 BWindow::Flags() const {
+    return fFlags;
+}
+
+uint32 BWindow::Workspaces() const {
+    return fWorkspaces;
+}
+
+bool BWindow::IsModal() const {
+    return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL ||
+           fFeel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+void BWindow::ConvertToScreen(BPoint* point) const {
+    *point += fFrame.LeftTop();
+}
+
+BPoint BWindow::ConvertToScreen(BPoint point) const {
+    return point + fFrame.LeftTop();
+}
+
+void BWindow::ConvertToScreen(BRect* rect) const {
+    rect->OffsetBy(fFrame.LeftTop());
+}
+
+BRect BWindow::ConvertToScreen(BRect rect) const {
+    ConvertToScreen(&rect);
+    return rect;
+}
+
+void BWindow::ConvertFromScreen(BPoint* point) const {
+    *point -= fFrame.LeftTop();
+}
+
+BPoint BWindow::ConvertFromScreen(BPoint point) const {
+    return point - fFrame.LeftTop();
+}
+
+void BWindow::ConvertFromScreen(BRect* rect) const {
+    rect->OffsetBy(-fFrame.left, -fFrame.top);
+}
+
+BRect BWindow::ConvertFromScreen(BRect rect) const {
+    ConvertFromScreen(&rect);
+    return rect;
+}
+
+// #pragma mark - Painting
+
+void BWindow::UpdateIfNeeded() {
+    if (_IsRunning() && !_IsLooperThread())
+        return;
+    _EndDirectDrawing();
+    if (fShowLevel == 0 && fDirty.IsValid())
+        _Paint();
+}
+
+void BWindow::Flush() const {
+    if (fDisplay != nullptr)
+        fDisplay->Flush();
+}
+
+void BWindow::Sync() const {
+    Flush();
+}
+
+void BWindow::_Invalidate(BRect rect) {
+    rect = rect & Bounds();
+    if (!rect.IsValid())
+        return;
+    fDirty = fDirty | rect;
+    // The window's own thread paints once its queue is empty; another thread
+    // must wake it.
+    if (_IsRunning() && !_IsLooperThread() && !fWakePending) {
+        fWakePending = true;
+        fPort->Wake();
+    }
+}
+
+bool BWindow::_HasIdleWork() {
+    return (fShowLevel == 0 && (fDirty.IsValid() || fPresentPending)) || !fAfterPaint.empty();
+}
+
+void BWindow::_Idle() {
+    fWakePending = false;
+    _EndDirectDrawing();
+    if (fShowLevel == 0) {
+        if (fDirty.IsValid())
+            _Paint();
+        else if (fPresentPending)
+            _Present();
+    }
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(fAfterPaint);
+    for (auto& callback : callbacks)
+        callback();
+}
+
+void BWindow::_Paint() {
+    BRect dirty = fDirty & Bounds();
+    fDirty = BRect();
+    if (!dirty.IsValid())
+        return;
+    cairo_t* cairo = cairo_create(fSurface);
+    _PaintView(cairo, fTopView, dirty, Bounds());
+    cairo_destroy(cairo);
+    _Present();
+}
+
+void BWindow::_PaintView(void* context, BView* view, BRect dirty, BRect parentVisible) {
+    if (view->fHideLevel > 0)
+        return;
+    BRect visible = view->_FrameInWindow() & parentVisible;
+    BRect update = visible & dirty;
+    if (!update.IsValid())
+        return;
+    cairo_t* cairo = static_cast<cairo_t*>(context);
+    BPoint origin = view->_OriginInWindow();
+    BRect local = update.OffsetByCopy(-origin.x, -origin.y);
+
+    cairo_save(cairo);
+    ClipTo(cairo, update);
+    cairo_translate(cairo, origin.x, origin.y);
+    if (view->fViewColor != B_TRANSPARENT_COLOR) {
+        rgb_color color = view->fViewColor;
+        cairo_set_source_rgb(cairo, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+        cairo_rectangle(cairo, local.left, local.top, local.Width() + 1, local.Height() + 1);
+        cairo_fill(cairo);
+    }
+    if ((view->fFlags & B_WILL_DRAW) != 0) {
+        kit::CairoPainter painter(cairo);
+        kit::Painter* previous = view->fPainter;
+        view->fPainter = &painter;
+        view->Draw(local);
+        view->fPainter = previous;
+    }
+    cairo_restore(cairo);
+
+    for (size_t i = 0; i < view->fChildren.size(); i++)
+        _PaintView(cairo, view->fChildren[i], dirty, visible);
+}
+
+void BWindow::_Present() {
+    cairo_surface_flush(fSurface);
+    fPresentPending = false;
+    if (fDisplay != nullptr && fDisplayId >= 0)
+        fDisplay->Present(fDisplayId, fSurface);
+}
+
+kit::Painter* BWindow::_DirectPainter(BView* view) {
+    if (fDirect && fDirect->view == view)
+        return &fDirect->painter;
+    _EndDirectDrawing();
+    BRect visible = view->_VisibleInWindow();
+    if (view->IsHidden() || !visible.IsValid())
+        return nullptr;
+    cairo_t* cairo = cairo_create(fSurface);
+    ClipTo(cairo, visible);
+    BPoint origin = view->_OriginInWindow();
+    cairo_translate(cairo, origin.x, origin.y);
+    fDirect = std::make_unique<DirectDrawing>(view, cairo);
+    fPresentPending = true;
+    if (_IsRunning() && !_IsLooperThread() && !fWakePending) {
+        fWakePending = true;
+        fPort->Wake();
+    }
+    return &fDirect->painter;
+}
+
+void BWindow::_EndDirectDrawing() {
+    fDirect.reset();
+}
+
+// #pragma mark - Input
+
+BPoint BWindow::_PrepareMouse(BMessage* message, BView* view) {
+    BPoint where;
+    if (message->FindPoint("be:window_where", &where) != B_OK) {
+        message->FindPoint("where", &where);
+        message->AddPoint("be:window_where", where);
+    }
+    BPoint local = where - view->_OriginInWindow();
+    if (message->ReplacePoint("where", local) != B_OK)
+        message->AddPoint("where", local);
+    return local;
+}
+
+void BWindow::_MouseDown(BMessage* message, BView* target) {
+    BPoint where;
+    message->FindPoint("where", &where);
+    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
+    message->FindInt32("buttons", &buttons);
+    fMousePosition = where;
+    fMouseButtons = (uint32)buttons;
+
+    BView* view = target != nullptr ? target : fTopView->_ViewAt(where);
+    if (view == nullptr)
+        return;
+    fMouseTarget = view;
+    fMouseTargetInside = true;
+    fMouseView = view;
+    view->MouseDown(_PrepareMouse(message, view));
+}
+
+void BWindow::_MouseUp(BMessage* message, BView* target) {
+    BPoint where;
+    message->FindPoint("where", &where);
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    fMousePosition = where;
+    fMouseButtons = (uint32)buttons;
+
+    BView* view = target;
+    if (view == nullptr)
+        view = fMouseTarget != nullptr ? fMouseTarget : fTopView->_ViewAt(where);
+    if (buttons == 0)
+        fMouseTarget = nullptr;
+    if (view != nullptr)
+        view->MouseUp(_PrepareMouse(message, view));
+}
+
+void BWindow::_MouseMoved(BMessage* message, BView* target) {
+    BPoint where;
+    message->FindPoint("where", &where);
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    fMousePosition = where;
+    fMouseButtons = (uint32)buttons;
+
+    if (target != nullptr) {
+        BPoint local = _PrepareMouse(message, target);
+        target->MouseMoved(local, target->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW,
+                           nullptr);
+        return;
+    }
+    if (fMouseTarget != nullptr && buttons != 0) {
+        // The view that got the press follows the mouse until the release.
+        BView* view = fMouseTarget;
+        BPoint local = _PrepareMouse(message, view);
+        bool inside = view->Bounds().Contains(local);
+        uint32 transit = inside ? (fMouseTargetInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+                                : (fMouseTargetInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+        fMouseTargetInside = inside;
+        view->MouseMoved(local, transit, nullptr);
+        return;
+    }
+    fMouseTarget = nullptr;
+    BView* view = fTopView->_ViewAt(where);
+    if (view == fMouseView) {
+        if (view != nullptr)
+            view->MouseMoved(_PrepareMouse(message, view), B_INSIDE_VIEW, nullptr);
+        return;
+    }
+    BView* previous = fMouseView;
+    fMouseView = view;
+    if (previous != nullptr)
+        previous->MouseMoved(_PrepareMouse(message, previous), B_EXITED_VIEW, nullptr);
+    // The exited view may have removed the new one.
+    if (view != nullptr && fMouseView == view)
+        view->MouseMoved(_PrepareMouse(message, view), B_ENTERED_VIEW, nullptr);
+}
+
+void BWindow::_Wheel(BMessage* message, BView* target) {
+    BPoint where;
+    message->FindPoint("where", &where);
+    BView* view = target != nullptr ? target : fTopView->_ViewAt(where);
+    if (view == nullptr)
+        return;
+    _PrepareMouse(message, view);
+    view->MessageReceived(message);
+}
+
+void BWindow::_Key(BMessage* message, BView* target) {
+    const char* bytes;
+    if (message->FindString("bytes", &bytes) != B_OK || bytes[0] == '\0')
+        return;
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    bool plainTab = bytes[0] == B_TAB && bytes[1] == '\0' &&
+                    (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0;
+    if (message->what == B_KEY_DOWN && target == nullptr && plainTab) {
+        _NavigateFocus((modifiers & B_SHIFT_KEY) == 0);
+        return;
+    }
+    BView* view = target != nullptr ? target : fFocus;
+    if (view == nullptr)
+        return;
+    int32 length = (int32)strlen(bytes);
+    if (message->what == B_KEY_DOWN)
+        view->KeyDown(bytes, length);
+    else
+        view->KeyUp(bytes, length);
+}
+
+void BWindow::_Activated(BMessage* message) {
+    bool active = false;
+    message->FindBool("active", &active);
+    if (active == fActive)
+        return;
+    fActive = active;
+    WindowActivated(active);
+    std::vector<BView*> views;
+    std::vector<BView*> pending(fTopView->fChildren.begin(), fTopView->fChildren.end());
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        views.push_back(view);
+        pending.insert(pending.end(), view->fChildren.begin(), view->fChildren.end());
+    }
+    for (BView* view : views)
+        view->WindowActivated(active);
+}
