@@ -130,20 +130,11 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
         visual == DefaultVisual(display, screen)
             ? DefaultColormap(display, screen)
             : XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
-    // The built-in input method turns keys into UTF-8 text and composes
-    // accented characters; without it keys are looked up one by one.
-    XSetLocaleModifiers("@im=none");
-    XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
-    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, inputMethod, wakeFd));
+    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, wakeFd));
 }
 
-X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, XIM inputMethod,
-                       int wakeFd)
-    : fDisplay(display),
-      fVisual(visual),
-      fColormap(colormap),
-      fInputMethod(inputMethod),
-      fWakeFd(wakeFd) {
+X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd)
+    : fDisplay(display), fVisual(visual), fColormap(colormap), fWakeFd(wakeFd) {
     const char* names[] = {
         "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "UTF8_STRING",
         "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",

@@ -54,7 +54,7 @@ private:
         InputEvent event;
     };
 
-    X11Display(::Display* display, Visual* visual, Colormap colormap, XIM inputMethod, int wakeFd);
+    X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd);
 
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
