@@ -62,6 +62,10 @@ struct NoDisplayCase {
     bool badScreen;  // DISPLAY names a screen that the server lacks, else it is unset
 };
 
+void PrintTo(const NoDisplayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MoravelNoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(MoravelNoDisplayTest, SaysWhatIsMissingOnOneLineAndFails) {

@@ -118,6 +118,10 @@ struct HintsCase {
     bool modal;
 };
 
+void PrintTo(const HintsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class X11WindowHintsTest : public X11DisplayTest,
                            public ::testing::WithParamInterface<HintsCase> {};
 
