@@ -31,6 +31,7 @@ display_window_id OffscreenDisplay::CreateWindow(const WindowSpec& spec,
     window.info.id = id;
     window.info.spec = spec;
     window.listener = listener;
+    fChanged.notify_all();
     return id;
 }
 
@@ -38,6 +39,7 @@ void OffscreenDisplay::ShowWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
     if (Window* window = _Find(id))
         window->info.shown = true;
+    fChanged.notify_all();
 }
 
 void OffscreenDisplay::HideWindow(display_window_id id) {
@@ -58,6 +60,7 @@ void OffscreenDisplay::SetTitle(display_window_id id, const std::string& title) 
     std::lock_guard<std::mutex> lock(fLock);
     if (Window* window = _Find(id))
         window->info.spec.title = title;
+    fChanged.notify_all();
 }
 
 void OffscreenDisplay::ActivateWindow(display_window_id id) {
@@ -123,6 +126,7 @@ void OffscreenDisplay::DestroyWindow(display_window_id id) {
     fWindows.erase(id);
     if (fActive == id)
         fActive = -1;
+    fChanged.notify_all();
 }
 
 void OffscreenDisplay::Flush() {}
@@ -158,6 +162,29 @@ display_window_id OffscreenDisplay::FindWindow(const std::string& title) const {
 display_window_id OffscreenDisplay::ActiveWindow() const {
     std::lock_guard<std::mutex> lock(fLock);
     return fActive;
+}
+
+display_window_id OffscreenDisplay::_FindShown(const std::string& title) const {
+    display_window_id found = -1;
+    for (const auto& [id, window] : fWindows) {
+        if (window.info.shown && window.info.spec.title == title)
+            found = id;
+    }
+    return found;
+}
+
+display_window_id OffscreenDisplay::WaitForWindow(const std::string& title,
+                                                  std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(fLock);
+    display_window_id found = -1;
+    fChanged.wait_for(lock, timeout, [&] { return (found = _FindShown(title)) >= 0; });
+    return found;
+}
+
+bool OffscreenDisplay::WaitUntilGone(display_window_id id,
+                                     std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(fLock);
+    return fChanged.wait_for(lock, timeout, [&] { return _Find(id) == nullptr; });
 }
 
 status_t OffscreenDisplay::ReadPixel(display_window_id id, int32 x, int32 y,

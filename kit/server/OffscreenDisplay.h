@@ -14,6 +14,8 @@
 
 #include <GraphicsDefs.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -49,6 +51,12 @@ public:
     display_window_id FindWindow(const std::string& title) const;
     // The window with the keyboard focus, or -1.
     display_window_id ActiveWindow() const;
+    // Waits until a shown window has that title; returns its id, or -1 when
+    // none has within `timeout`.
+    display_window_id WaitForWindow(const std::string& title,
+                                    std::chrono::milliseconds timeout) const;
+    // Waits until the window no longer exists; false at the timeout.
+    bool WaitUntilGone(display_window_id id, std::chrono::milliseconds timeout) const;
 
     // A pixel of the last present (B_BAD_VALUE outside the window or before
     // the first present, B_BAD_INDEX for an unknown window).
@@ -65,11 +73,13 @@ private:
         cairo_surface_t* image = nullptr;  // copy of the last present
     };
 
+    display_window_id _FindShown(const std::string& title) const;
     Window* _Find(display_window_id id);
     const Window* _Find(display_window_id id) const;
     void _Deliver(DisplayListener* listener, InputEvent::Type type);
 
-    mutable std::mutex fLock;           // the table below
+    mutable std::mutex fLock;  // the table below
+    mutable std::condition_variable fChanged;
     std::recursive_mutex fDeliverLock;  // held while a listener is called
     std::map<display_window_id, Window> fWindows;
     display_window_id fNextId = 1;

@@ -1,0 +1,38 @@
+#include "OffscreenTest.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kit::test {
+
+void OffscreenTest::SetUp() {
+    fBoot = std::make_unique<TempFolder>();
+    if (const char* old = getenv("MORAVEL_BOOT"))
+        fOldBoot = old;
+    setenv("MORAVEL_BOOT", fBoot->Path().c_str(), 1);
+    auto display = std::make_unique<OffscreenDisplay>();
+    fDisplay = display.get();
+    SetDisplay(std::move(display));
+}
+
+void OffscreenTest::TearDown() {
+    SetDisplay(nullptr);
+    fDisplay = nullptr;
+    if (fOldBoot)
+        setenv("MORAVEL_BOOT", fOldBoot->c_str(), 1);
+    else
+        unsetenv("MORAVEL_BOOT");
+    fBoot.reset();
+}
+
+std::vector<std::string> OffscreenTest::BootFiles() const {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fBoot->Path())) {
+        if (!entry.is_directory())
+            files.push_back(std::filesystem::relative(entry.path(), fBoot->Path()).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace kit::test

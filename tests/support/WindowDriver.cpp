@@ -1,0 +1,148 @@
+#include "WindowDriver.h"
+
+#include "Completion.h"
+
+#include <Application.h>
+
+#include "app/LooperAccess.h"
+#include "interface/WindowAccess.h"
+
+namespace kit::test {
+
+OffscreenDisplay* Offscreen() {
+    return dynamic_cast<OffscreenDisplay*>(GetDisplay());
+}
+
+BWindow* FindWindow(const std::string& title) {
+    if (be_app == nullptr)
+        return nullptr;
+    for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+        if (title == window->Title())
+            return window;
+    }
+    return nullptr;
+}
+
+BWindow* WaitForWindow(const std::string& title, Timeout timeout) {
+    OffscreenDisplay* display = Offscreen();
+    if (display == nullptr || be_app == nullptr)
+        return nullptr;
+    display_window_id id = display->WaitForWindow(title, timeout);
+    if (id < 0)
+        return nullptr;
+    for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+        if (WindowAccess::DisplayId(window) == id)
+            return window;
+    }
+    return nullptr;
+}
+
+WindowDriver::WindowDriver(BWindow* window)
+    : fWindow(window), fDisplay(Offscreen()), fId(WindowAccess::DisplayId(window)) {}
+
+std::optional<OffscreenDisplay::WindowInfo> WindowDriver::Info() const {
+    OffscreenDisplay::WindowInfo info;
+    if (fDisplay == nullptr || !fDisplay->FindWindow(fId, &info))
+        return std::nullopt;
+    return info;
+}
+
+bool WindowDriver::Sync(Timeout timeout) {
+    Completion completion;
+    std::function<void()> notify = completion.Notifier();
+    BWindow* window = fWindow;
+    status_t status = LooperAccess::PostTask(
+        window, [window, notify] { WindowAccess::WhenPainted(window, notify); });
+    notify = nullptr;
+    return status == B_OK && completion.Wait(timeout) == Completion::Result::Done;
+}
+
+bool WindowDriver::_Inject(const InputEvent& event, bool sync) {
+    if (fDisplay == nullptr || fDisplay->Inject(fId, event) != B_OK)
+        return false;
+    return !sync || Sync();
+}
+
+bool WindowDriver::MouseDown(BPoint where, uint32 buttons, int32 clicks) {
+    InputEvent event;
+    event.type = InputEvent::Type::MouseDown;
+    event.x = where.x;
+    event.y = where.y;
+    event.buttons = buttons;
+    event.clicks = clicks;
+    return _Inject(event);
+}
+
+bool WindowDriver::MouseUp(BPoint where, uint32 buttons) {
+    InputEvent event;
+    event.type = InputEvent::Type::MouseUp;
+    event.x = where.x;
+    event.y = where.y;
+    event.buttons = buttons;
+    return _Inject(event);
+}
+
+bool WindowDriver::MouseMove(BPoint where, uint32 buttons) {
+    InputEvent event;
+    event.type = InputEvent::Type::MouseMoved;
+    event.x = where.x;
+    event.y = where.y;
+    event.buttons = buttons;
+    return _Inject(event);
+}
+
+bool WindowDriver::Click(BPoint where, uint32 buttons, int32 clicks) {
+    return MouseDown(where, buttons, clicks) && MouseUp(where, 0);
+}
+
+bool WindowDriver::Wheel(BPoint where, float deltaY) {
+    InputEvent event;
+    event.type = InputEvent::Type::Wheel;
+    event.x = where.x;
+    event.y = where.y;
+    event.wheelY = deltaY;
+    return _Inject(event);
+}
+
+bool WindowDriver::KeyDown(const std::string& bytes, uint32 modifiers) {
+    InputEvent event;
+    event.type = InputEvent::Type::KeyDown;
+    event.bytes = bytes;
+    event.modifiers = modifiers;
+    return _Inject(event);
+}
+
+bool WindowDriver::KeyUp(const std::string& bytes, uint32 modifiers) {
+    InputEvent event;
+    event.type = InputEvent::Type::KeyUp;
+    event.bytes = bytes;
+    event.modifiers = modifiers;
+    return _Inject(event);
+}
+
+bool WindowDriver::Key(const std::string& bytes, uint32 modifiers) {
+    return KeyDown(bytes, modifiers) && KeyUp(bytes, modifiers);
+}
+
+bool WindowDriver::Tab(bool shift) {
+    return Key("\t", shift ? B_SHIFT_KEY : 0);
+}
+
+bool WindowDriver::Close() {
+    InputEvent event;
+    event.type = InputEvent::Type::CloseRequested;
+    return _Inject(event, false);
+}
+
+std::optional<rgb_color> WindowDriver::Pixel(int32 x, int32 y) const {
+    rgb_color color;
+    if (fDisplay == nullptr || fDisplay->ReadPixel(fId, x, y, &color) != B_OK)
+        return std::nullopt;
+    return color;
+}
+
+bool WindowDriver::WritePng(const std::string& path) const {
+    return fDisplay != nullptr && fDisplay->WritePng(fId, path) == B_OK;
+}
+
+}  // namespace kit::test
