@@ -8,6 +8,9 @@
 // its content that the server reports (X DAMAGE) is captured and checked. The
 // server's own clearing to a flat background does not count, so the measure
 // is the same for every toolkit: the first frame the program painted.
+// Also shown: the time to the window's MapNotify alone. A program whose
+// window never shows more than one colour (within a few seconds) has no first
+// frame; it is shown as n/a.
 // Peak memory: the high-water mark of the program's resident set (VmHWM),
 // read just before it is closed. wait4's ru_maxrss would not do: it keeps the
 // larger of the program's peak and that of the memory it was started from,
@@ -25,11 +28,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +47,7 @@ using e2e::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 const milliseconds kStartTimeout(30000);
+const milliseconds kPaintTimeout(5000);
 const milliseconds kQuitTimeout(5000);
 const milliseconds kSettle(500);
 
@@ -56,8 +62,11 @@ struct Program {
     std::vector<std::string> argv;
 };
 
+const double kNone = std::numeric_limits<double>::quiet_NaN();
+
 struct Sample {
-    double firstFrameMs = 0;
+    double mappedMs = 0;
+    double firstFrameMs = kNone;
     double peakRssMiB = 0;
     double idleCpuMsPerS = 0;
     double idleSwitchesPerS = 0;
@@ -129,13 +138,18 @@ bool Measure(e2e::XClient& client, const std::string& display, const e2e::TempDi
         fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return false;
     }
+    auto since = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     const Window window =
         client.WaitForWindow([&](Window w) { return before.count(w) == 0; }, kStartTimeout);
-    if (window == 0 || !client.WaitForPaint(window, kStartTimeout)) {
-        fprintf(stderr, "%s: no painted window in time\n", program.name.c_str());
+    if (window == 0) {
+        fprintf(stderr, "%s: no window in time\n", program.name.c_str());
         return false;
     }
-    sample->firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    sample->mappedMs = since();
+    if (client.WaitForPaint(window, kPaintTimeout))
+        sample->firstFrameMs = since();
 
     std::this_thread::sleep_for(kSettle);
     const CpuUse idleStart = ReadCpuUse(child->Pid());
@@ -158,9 +172,14 @@ bool Measure(e2e::XClient& client, const std::string& display, const e2e::TempDi
     return true;
 }
 
+// The median of the values that are there; n/a when any is missing.
 double Median(std::vector<double> values) {
     if (values.empty())
-        return 0;
+        return kNone;
+    for (double value : values) {
+        if (std::isnan(value))
+            return kNone;
+    }
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
@@ -229,7 +248,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "\n");
 
     struct Summary {
-        double frame, rss, cpu, switches;
+        double mapped, frame, rss, cpu, switches;
     };
     std::vector<Summary> summaries;
     for (const std::vector<Sample>& list : samples) {
@@ -239,27 +258,40 @@ int main(int argc, char** argv) {
                 values.push_back(s.*field);
             return Median(values);
         };
-        summaries.push_back({median(&Sample::firstFrameMs), median(&Sample::peakRssMiB),
-                             median(&Sample::idleCpuMsPerS), median(&Sample::idleSwitchesPerS)});
+        summaries.push_back({median(&Sample::mappedMs), median(&Sample::firstFrameMs),
+                             median(&Sample::peakRssMiB), median(&Sample::idleCpuMsPerS),
+                             median(&Sample::idleSwitchesPerS)});
     }
 
     printf("Medians of %d runs on Xvfb %s (idle over %.1f s):\n\n", runs, server->Name().c_str(),
            idleSeconds);
-    printf("%-15s %12s %10s %14s %16s %10s %10s\n", "program", "first frame", "peak RSS",
-           "idle CPU", "idle switches", "frame x", "RSS x");
+    auto number = [](double value, const char* format) {
+        char text[32];
+        if (std::isnan(value))
+            snprintf(text, sizeof(text), "n/a");
+        else
+            snprintf(text, sizeof(text), format, value);
+        return std::string(text);
+    };
+    printf("%-15s %10s %12s %10s %12s %14s %8s %8s\n", "program", "mapped", "first frame",
+           "peak RSS", "idle CPU", "idle switches", "frame x", "RSS x");
     for (size_t p = 0; p < programs.size(); p++) {
         const Summary& s = summaries[p];
-        printf("%-15s %9.1f ms %6.1f MiB %8.3f ms/s %14.1f/s %10.2f %10.2f\n",
-               programs[p].name.c_str(), s.frame, s.rss, s.cpu, s.switches,
-               summaries[0].frame / s.frame, summaries[0].rss / s.rss);
+        printf("%-15s %10s %12s %10s %12s %14s %8s %8s\n", programs[p].name.c_str(),
+               number(s.mapped, "%.1f ms").c_str(), number(s.frame, "%.1f ms").c_str(),
+               number(s.rss, "%.1f MiB").c_str(), number(s.cpu, "%.3f ms/s").c_str(),
+               number(s.switches, "%.1f/s").c_str(),
+               number(summaries[0].frame / s.frame, "%.2f").c_str(),
+               number(summaries[0].rss / s.rss, "%.2f").c_str());
     }
     printf("\n(frame x and RSS x: Moravel's figure divided by the program's.)\n");
     const Summary& moravel = summaries[0];
+    const double frameRatio = moravel.frame / summaries[1].frame;
     printf(
-        "Targets: first frame within 1.5x of minimal Xlib: %.2fx %s; peak RSS under 12 MiB: "
-        "%.1f MiB %s; idle: %.3f ms/s CPU, %.1f wake-ups/s\n",
-        moravel.frame / summaries[1].frame,
-        moravel.frame <= 1.5 * summaries[1].frame ? "met" : "NOT met", moravel.rss,
-        moravel.rss < 12 ? "met" : "NOT met", moravel.cpu, moravel.switches);
+        "Targets: first frame within 1.5x of minimal Xlib: %s%s; peak RSS under 12 MiB: "
+        "%.1f MiB%s; idle: %.3f ms/s CPU, %.1f context switches/s\n",
+        number(frameRatio, "%.2fx").c_str(),
+        std::isnan(frameRatio) ? "" : (frameRatio <= 1.5 ? " met" : " NOT met"), moravel.rss,
+        moravel.rss < 12 ? " met" : " NOT met", moravel.cpu, moravel.switches);
     return 0;
 }
