@@ -66,6 +66,23 @@ int OnXIOError(::Display*) {
     _exit(1);
 }
 
+// The text in Latin-1, when all of its characters have one there.
+bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
+    latin1->clear();
+    for (size_t i = 0; i < text.size(); i++) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            *latin1 += static_cast<char>(c);
+        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
+            *latin1 += static_cast<char>(((c & 0x03) << 6) | (text[++i] & 0x3f));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A 24-bit true-colour visual whose pixels are 0x00RRGGBB, the layout of a
 // Cairo image surface; the screen's default one if it is such.
 Visual* FindVisual(::Display* display) {
@@ -305,14 +322,23 @@ void X11Display::SetTitle(display_window_id id, const std::string& title) {
 }
 
 void X11Display::SetTitleLocked(X11Window* window, const std::string& title) {
-    // WM_NAME in Latin-1 or compound text for older window managers, and
-    // _NET_WM_NAME in UTF-8 for the rest.
-    char* list[] = {const_cast<char*>(title.c_str())};
-    XTextProperty text;
-    if (Xutf8TextListToTextProperty(fDisplay, list, 1, XStdICCTextStyle, &text) >= Success) {
+    // WM_NAME for older window managers: Latin-1 when the title fits, which
+    // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
+    // in UTF-8 for the rest.
+    std::string latin1;
+    if (Utf8ToLatin1(title, &latin1)) {
+        XTextProperty text = {reinterpret_cast<unsigned char*>(latin1.data()), XA_STRING, 8,
+                              latin1.size()};
         XSetWMName(fDisplay, window->Xid(), &text);
         XSetWMIconName(fDisplay, window->Xid(), &text);
-        XFree(text.value);
+    } else {
+        char* list[] = {const_cast<char*>(title.c_str())};
+        XTextProperty text;
+        if (Xutf8TextListToTextProperty(fDisplay, list, 1, XStdICCTextStyle, &text) >= Success) {
+            XSetWMName(fDisplay, window->Xid(), &text);
+            XSetWMIconName(fDisplay, window->Xid(), &text);
+            XFree(text.value);
+        }
     }
     for (Atom name : {fAtoms.netWmName, fAtoms.netWmIconName}) {
         XChangeProperty(fDisplay, window->Xid(), name, fAtoms.utf8String, 8, PropModeReplace,

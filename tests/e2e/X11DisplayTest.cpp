@@ -116,6 +116,7 @@ struct HintsCase {
     bool resizable;
     bool zoomable;
     bool modal;
+    const char* title;  // WM_NAME holds Latin-1 titles as such, others as compound text
 };
 
 void PrintTo(const HintsCase& c, std::ostream* out) {
@@ -127,7 +128,7 @@ class X11WindowHintsTest : public X11DisplayTest,
 
 TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     const HintsCase& param = GetParam();
-    kit::WindowSpec spec = MakeSpec("Moravel \xc2\xb7 \xc3\x9c");  // "Moravel · Ü"
+    kit::WindowSpec spec = MakeSpec(param.title);
     spec.resizable = param.resizable;
     spec.zoomable = param.zoomable;
     spec.modal = param.modal;
@@ -179,12 +180,13 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, X11WindowHintsTest,
-                         ::testing::Values(HintsCase{"Fixed", false, false, false},
-                                           HintsCase{"Resizable", true, true, false},
-                                           HintsCase{"ResizableNotZoomable", true, false, false},
-                                           HintsCase{"ModalAlert", false, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, X11WindowHintsTest,
+    ::testing::Values(HintsCase{"Fixed", false, false, false, "Moravel \xc2\xb7 \xc3\x9c"},
+                      HintsCase{"Resizable", true, true, false, "Moravel"},
+                      HintsCase{"ResizableNotZoomable", true, false, false, "Mode \xe2\x82\xac"},
+                      HintsCase{"ModalAlert", false, false, true, "Moravel \n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
     RecordingListener listener;
