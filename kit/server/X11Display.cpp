@@ -25,31 +25,6 @@ const long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | K
                         KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                         LeaveWindowMask;
 
-// The window manager hints of the Motif toolkit, which window managers still
-// read to leave out decorations such as the maximise button.
-struct MotifWmHints {
-    unsigned long flags;
-    unsigned long functions;
-    unsigned long decorations;
-    long inputMode;
-    unsigned long status;
-};
-enum : unsigned long {
-    kMotifHintsFunctions = 1 << 0,
-    kMotifHintsDecorations = 1 << 1,
-    kMotifFuncResize = 1 << 1,
-    kMotifFuncMove = 1 << 2,
-    kMotifFuncMinimize = 1 << 3,
-    kMotifFuncMaximize = 1 << 4,
-    kMotifFuncClose = 1 << 5,
-    kMotifDecorBorder = 1 << 1,
-    kMotifDecorResizeH = 1 << 2,
-    kMotifDecorTitle = 1 << 3,
-    kMotifDecorMenu = 1 << 4,
-    kMotifDecorMinimize = 1 << 5,
-    kMotifDecorMaximize = 1 << 6,
-};
-
 int OnXError(::Display* display, XErrorEvent* event) {
     char text[160];
     XGetErrorText(display, event->error_code, text, sizeof(text));
@@ -64,23 +39,6 @@ int OnXError(::Display* display, XErrorEvent* event) {
 int OnXIOError(::Display*) {
     fprintf(stderr, "%s: lost the connection to the X server\n", program_invocation_short_name);
     _exit(1);
-}
-
-// The text in Latin-1, when all of its characters have one there.
-bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
-    latin1->clear();
-    for (size_t i = 0; i < text.size(); i++) {
-        const unsigned char c = text[i];
-        if (c < 0x80) {
-            *latin1 += static_cast<char>(c);
-        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < text.size() &&
-                   (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
-            *latin1 += static_cast<char>(((c & 0x03) << 6) | (text[++i] & 0x3f));
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A 24-bit true-colour visual whose pixels are 0x00RRGGBB, the layout of a
@@ -151,19 +109,11 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
 }
 
 X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd)
-    : fDisplay(display), fVisual(visual), fColormap(colormap), fWakeFd(wakeFd) {
-    const char* names[] = {
-        "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "UTF8_STRING",
-        "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",
-        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_SUPPORTED",      "_NET_ACTIVE_WINDOW",         "_MOTIF_WM_HINTS",
-    };
-    Atom atoms[sizeof(names) / sizeof(names[0])];
-    static_assert(sizeof(atoms) == sizeof(Atoms));
-    XInternAtoms(fDisplay, const_cast<char**>(names), sizeof(names) / sizeof(names[0]), False,
-                 atoms);
-    memcpy(&fAtoms, atoms, sizeof(fAtoms));
-
+    : fDisplay(display),
+      fVisual(visual),
+      fColormap(colormap),
+      fAtoms(X11Atoms::Intern(display)),
+      fWakeFd(wakeFd) {
     fThread = std::thread([this] { EventLoop(); });
 }
 
@@ -204,80 +154,10 @@ display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListen
         InputOutput, fVisual, CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
         &attributes);
 
-    // Placed where asked, the position being that of the content area, and of
-    // a fixed size unless resizable.
-    XSizeHints* size = XAllocSizeHints();
-    size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
-    size->x = spec.x;
-    size->y = spec.y;
-    size->width = spec.width;
-    size->height = spec.height;
-    size->win_gravity = StaticGravity;
-    if (!spec.resizable) {
-        size->flags |= PMinSize | PMaxSize;
-        size->min_width = size->max_width = spec.width;
-        size->min_height = size->max_height = spec.height;
-    }
-    XSetWMNormalHints(fDisplay, xid, size);
-    XFree(size);
-
-    XWMHints* hints = XAllocWMHints();
-    hints->flags = InputHint | StateHint;
-    hints->input = True;
-    hints->initial_state = NormalState;
-    XSetWMHints(fDisplay, xid, hints);
-    XFree(hints);
-
-    std::string instance =
-        spec.instanceName.empty() ? program_invocation_short_name : spec.instanceName;
-    std::string className = spec.className.empty() ? instance : spec.className;
-    XClassHint classHint = {instance.data(), className.data()};
-    XSetClassHint(fDisplay, xid, &classHint);
-
-    Atom protocols[] = {fAtoms.wmDeleteWindow};
-    XSetWMProtocols(fDisplay, xid, protocols, 1);
-
-    char host[256] = {};
-    if (gethostname(host, sizeof(host) - 1) == 0) {
-        char* list[] = {host};
-        XTextProperty machine;
-        if (XStringListToTextProperty(list, 1, &machine) != 0) {
-            XSetWMClientMachine(fDisplay, xid, &machine);
-            XFree(machine.value);
-        }
-    }
-    const long pid = getpid();
-    XChangeProperty(fDisplay, xid, fAtoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-
-    const Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
-    XChangeProperty(fDisplay, xid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
-
-    if (!spec.resizable || !spec.zoomable || !spec.minimizable) {
-        MotifWmHints motif = {};
-        motif.flags = kMotifHintsFunctions | kMotifHintsDecorations;
-        motif.functions = kMotifFuncMove | kMotifFuncClose;
-        motif.decorations = kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu;
-        if (spec.resizable) {
-            motif.functions |= kMotifFuncResize;
-            motif.decorations |= kMotifDecorResizeH;
-        }
-        if (spec.zoomable) {
-            motif.functions |= kMotifFuncMaximize;
-            motif.decorations |= kMotifDecorMaximize;
-        }
-        if (spec.minimizable) {
-            motif.functions |= kMotifFuncMinimize;
-            motif.decorations |= kMotifDecorMinimize;
-        }
-        XChangeProperty(fDisplay, xid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&motif), 5);
-    }
-
     const display_window_id id = fNextId++;
     auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
-    SetTitleLocked(window.get(), spec.title);
+    window->Describe(spec, fAtoms);
+    window->SetTitle(spec.title, fAtoms);
     fIds[xid] = id;
     fWindows[id] = std::move(window);
     WakeIfQueued();
@@ -315,36 +195,10 @@ void X11Display::MoveWindow(display_window_id id, int32 x, int32 y) {
 void X11Display::SetTitle(display_window_id id, const std::string& title) {
     std::lock_guard<std::mutex> lock(fLock);
     if (X11Window* window = Find(id)) {
-        SetTitleLocked(window, title);
+        window->SetTitle(title, fAtoms);
         XFlush(fDisplay);
     }
     WakeIfQueued();
-}
-
-void X11Display::SetTitleLocked(X11Window* window, const std::string& title) {
-    // WM_NAME for older window managers: Latin-1 when the title fits, which
-    // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
-    // in UTF-8 for the rest.
-    std::string latin1;
-    if (Utf8ToLatin1(title, &latin1)) {
-        XTextProperty text = {reinterpret_cast<unsigned char*>(latin1.data()), XA_STRING, 8,
-                              latin1.size()};
-        XSetWMName(fDisplay, window->Xid(), &text);
-        XSetWMIconName(fDisplay, window->Xid(), &text);
-    } else {
-        char* list[] = {const_cast<char*>(title.c_str())};
-        XTextProperty text;
-        if (Xutf8TextListToTextProperty(fDisplay, list, 1, XStdICCTextStyle, &text) >= Success) {
-            XSetWMName(fDisplay, window->Xid(), &text);
-            XSetWMIconName(fDisplay, window->Xid(), &text);
-            XFree(text.value);
-        }
-    }
-    for (Atom name : {fAtoms.netWmName, fAtoms.netWmIconName}) {
-        XChangeProperty(fDisplay, window->Xid(), name, fAtoms.utf8String, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()),
-                        static_cast<int>(title.size()));
-    }
 }
 
 void X11Display::ActivateWindow(display_window_id id) {
@@ -425,6 +279,13 @@ void X11Display::Flush() {
     std::lock_guard<std::mutex> lock(fLock);
     XFlush(fDisplay);
     WakeIfQueued();
+}
+
+void X11Display::GetScreenSize(int32* width, int32* height) {
+    std::lock_guard<std::mutex> lock(fLock);
+    const int screen = DefaultScreen(fDisplay);
+    *width = DisplayWidth(fDisplay, screen);
+    *height = DisplayHeight(fDisplay, screen);
 }
 
 XIM X11Display::InputMethod() {

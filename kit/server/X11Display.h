@@ -10,6 +10,7 @@
 #define KIT_SERVER_X11_DISPLAY_H
 
 #include "server/Display.h"
+#include "server/X11Atoms.h"
 
 #include <X11/Xlib.h>
 
@@ -40,15 +41,11 @@ public:
     void Present(display_window_id id, cairo_surface_t* surface) override;
     void DestroyWindow(display_window_id id) override;
     void Flush() override;
+    void GetScreenSize(int32* width, int32* height) override;
 
 private:
     friend std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
 
-    struct Atoms {
-        Atom wmProtocols, wmDeleteWindow, utf8String, netWmName, netWmIconName, netWmPid,
-            netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
-            netActiveWindow, motifWmHints;
-    };
     struct Delivery {
         display_window_id id;
         InputEvent event;
@@ -63,7 +60,6 @@ private:
     void WakeIfQueued();
     X11Window* Find(display_window_id id);
     XIM InputMethod();
-    void SetTitleLocked(X11Window* window, const std::string& title);
     bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
@@ -71,7 +67,7 @@ private:
     Colormap fColormap;
     XIM fInputMethod = nullptr;  // null when there is none
     bool fInputMethodOpened = false;
-    Atoms fAtoms;
+    X11Atoms fAtoms;
     int fWakeFd;
 
     std::mutex fLock;  // Xlib calls and the tables below

@@ -2,7 +2,9 @@
 
 #include "server/X11Input.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cstdlib>
@@ -16,6 +18,48 @@ namespace {
 const Time kDoubleClickTime = 500;   // milliseconds
 const int kDoubleClickDistance = 4;  // pixels
 
+// The window manager hints of the Motif toolkit, which window managers still
+// read to leave out decorations such as the maximise button.
+struct MotifWmHints {
+    unsigned long flags;
+    unsigned long functions;
+    unsigned long decorations;
+    long inputMode;
+    unsigned long status;
+};
+enum : unsigned long {
+    kMotifHintsFunctions = 1 << 0,
+    kMotifHintsDecorations = 1 << 1,
+    kMotifFuncResize = 1 << 1,
+    kMotifFuncMove = 1 << 2,
+    kMotifFuncMinimize = 1 << 3,
+    kMotifFuncMaximize = 1 << 4,
+    kMotifFuncClose = 1 << 5,
+    kMotifDecorBorder = 1 << 1,
+    kMotifDecorResizeH = 1 << 2,
+    kMotifDecorTitle = 1 << 3,
+    kMotifDecorMenu = 1 << 4,
+    kMotifDecorMinimize = 1 << 5,
+    kMotifDecorMaximize = 1 << 6,
+};
+
+// The text in Latin-1, when all of its characters have one there.
+bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
+    latin1->clear();
+    for (size_t i = 0; i < text.size(); i++) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            *latin1 += static_cast<char>(c);
+        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) & 0xc0) == 0x80) {
+            *latin1 += static_cast<char>(((c & 0x03) << 6) | (text[++i] & 0x3f));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener)
@@ -24,6 +68,105 @@ X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayList
       fVisual(visual),
       fGc(XCreateGC(display, xid, 0, nullptr)),
       fListener(listener) {}
+
+void X11Window::Describe(const WindowSpec& spec, const X11Atoms& atoms) {
+    // Placed where asked, the position being that of the content area, and of
+    // a fixed size unless resizable.
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    size->x = spec.x;
+    size->y = spec.y;
+    size->width = spec.width;
+    size->height = spec.height;
+    size->win_gravity = StaticGravity;
+    if (!spec.resizable) {
+        size->flags |= PMinSize | PMaxSize;
+        size->min_width = size->max_width = spec.width;
+        size->min_height = size->max_height = spec.height;
+    }
+    XSetWMNormalHints(fDisplay, fXid, size);
+    XFree(size);
+
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+    XSetWMHints(fDisplay, fXid, hints);
+    XFree(hints);
+
+    std::string instance =
+        spec.instanceName.empty() ? program_invocation_short_name : spec.instanceName;
+    std::string className = spec.className.empty() ? instance : spec.className;
+    XClassHint classHint = {instance.data(), className.data()};
+    XSetClassHint(fDisplay, fXid, &classHint);
+
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(fDisplay, fXid, protocols, 1);
+
+    char host[256] = {};
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        char* list[] = {host};
+        XTextProperty machine;
+        if (XStringListToTextProperty(list, 1, &machine) != 0) {
+            XSetWMClientMachine(fDisplay, fXid, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    XChangeProperty(fDisplay, fXid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    const Atom type = spec.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
+    XChangeProperty(fDisplay, fXid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+
+    if (!spec.resizable || !spec.zoomable || !spec.minimizable) {
+        MotifWmHints motif = {};
+        motif.flags = kMotifHintsFunctions | kMotifHintsDecorations;
+        motif.functions = kMotifFuncMove | kMotifFuncClose;
+        motif.decorations = kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu;
+        if (spec.resizable) {
+            motif.functions |= kMotifFuncResize;
+            motif.decorations |= kMotifDecorResizeH;
+        }
+        if (spec.zoomable) {
+            motif.functions |= kMotifFuncMaximize;
+            motif.decorations |= kMotifDecorMaximize;
+        }
+        if (spec.minimizable) {
+            motif.functions |= kMotifFuncMinimize;
+            motif.decorations |= kMotifDecorMinimize;
+        }
+        XChangeProperty(fDisplay, fXid, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&motif), 5);
+    }
+}
+
+void X11Window::SetTitle(const std::string& title, const X11Atoms& atoms) {
+    // WM_NAME for older window managers: Latin-1 when the title fits, which
+    // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
+    // in UTF-8 for the rest.
+    std::string latin1;
+    if (Utf8ToLatin1(title, &latin1)) {
+        XTextProperty text = {reinterpret_cast<unsigned char*>(latin1.data()), XA_STRING, 8,
+                              latin1.size()};
+        XSetWMName(fDisplay, fXid, &text);
+        XSetWMIconName(fDisplay, fXid, &text);
+    } else {
+        char* list[] = {const_cast<char*>(title.c_str())};
+        XTextProperty text;
+        if (Xutf8TextListToTextProperty(fDisplay, list, 1, XStdICCTextStyle, &text) >= Success) {
+            XSetWMName(fDisplay, fXid, &text);
+            XSetWMIconName(fDisplay, fXid, &text);
+            XFree(text.value);
+        }
+    }
+    for (Atom name : {atoms.netWmName, atoms.netWmIconName}) {
+        XChangeProperty(fDisplay, fXid, name, atoms.utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+    }
+}
 
 X11Window::~X11Window() {
     if (fImage != nullptr) {

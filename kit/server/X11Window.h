@@ -5,6 +5,7 @@
 #define KIT_SERVER_X11_WINDOW_H
 
 #include "server/Display.h"
+#include "server/X11Atoms.h"
 
 #include <X11/Xlib.h>
 
@@ -20,6 +21,11 @@ public:
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
+
+    // Sets what the window manager reads: size and place hints, class,
+    // protocols, process, type and decorations.
+    void Describe(const WindowSpec& spec, const X11Atoms& atoms);
+    void SetTitle(const std::string& title, const X11Atoms& atoms);
 
     Window Xid() const { return fXid; }
     DisplayListener* Listener() const { return fListener; }

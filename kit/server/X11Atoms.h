@@ -1,0 +1,29 @@
+// The X atoms that the X11 display uses, interned once per connection.
+#ifndef KIT_SERVER_X11_ATOMS_H
+#define KIT_SERVER_X11_ATOMS_H
+
+#include <X11/Xlib.h>
+
+namespace kit {
+
+struct X11Atoms {
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom utf8String;
+    Atom netWmName;
+    Atom netWmIconName;
+    Atom netWmPid;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeNormal;
+    Atom netWmWindowTypeDialog;
+    Atom netSupported;
+    Atom netActiveWindow;
+    Atom motifWmHints;
+
+    // All of them, in one round trip.
+    static X11Atoms Intern(::Display* display);
+};
+
+}  // namespace kit
+
+#endif
