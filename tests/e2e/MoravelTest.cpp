@@ -57,6 +57,20 @@ INSTANTIATE_TEST_SUITE_P(Arguments, MoravelWindowTest,
                              return info.param.empty() ? std::string("None") : std::string("Some");
                          });
 
+TEST(MoravelServerLossTest, EndsWithOneLineWhenTheServerGoes) {
+    std::string error;
+    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_NE(session->WaitForWindow(kWait), 0u) << session->Stderr();
+
+    session->StopServer();
+    ASSERT_TRUE(session->Process().WaitExit(kWait)) << "hangs without its server";
+    const std::string message = session->Stderr();
+    EXPECT_TRUE(session->Process().ExitedNormally()) << "ended by signal: " << message;
+    EXPECT_NE(session->Process().ExitCode(), 0);
+    EXPECT_NE(message.find("X server"), std::string::npos) << message;
+}
+
 struct NoDisplayCase {
     const char* name;
     bool badScreen;  // DISPLAY names a screen that the server lacks, else it is unset

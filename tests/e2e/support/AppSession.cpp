@@ -72,4 +72,9 @@ bool AppSession::Keys(Window window, const std::vector<std::string>& keys) {
     return Xdotool(DisplayName(), args);
 }
 
+void AppSession::StopServer() {
+    fClient.reset();
+    fServer.reset();
+}
+
 }  // namespace e2e

@@ -38,6 +38,9 @@ public:
     bool Click(Window window, int x, int y, int button = 1);
     // Gives `window` the keyboard focus and types the keys (xdotool names).
     bool Keys(Window window, const std::vector<std::string>& keys);
+    // Stops the X server under the running program; the session's own
+    // connection goes first.
+    void StopServer();
 
 private:
     AppSession() = default;
