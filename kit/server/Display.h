@@ -85,6 +85,13 @@ public:
 
     // Pulls queued requests to the screen (a no-op where nothing is queued).
     virtual void Flush() = 0;
+
+    // The screen's size in pixels, for placing windows. A backend without a
+    // screen of its own (offscreen) reports a nominal 1024 x 768.
+    virtual void GetScreenSize(int32* width, int32* height) {
+        *width = 1024;
+        *height = 768;
+    }
 };
 
 // The process's display, opened on first use: X11 when DISPLAY is set, or the
