@@ -44,7 +44,9 @@
 
 #include <vector>
 
+class BBitmap;
 class BMessage;
+class BPicture;
 class BWindow;
 
 namespace kit {
@@ -178,8 +180,21 @@ public:
     void DrawString(const char* string, BPoint where);
     void DrawString(const char* string, int32 length, BPoint where);
     void DrawString(const char* string);
-    // Pictures and bitmaps (BeginPicture, EndPicture, DrawPicture, DrawBitmap)
-    // draw through the same painter: see kit::ViewAccess.
+    // The source pixels scaled into the destination (both inclusive: a
+    // destination of BRect(0, 0, 165, 60) covers 166 x 61 pixels). Without a
+    // source, the whole bitmap; at a point, its own size there; without a
+    // place, at the pen location.
+    void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
+    void DrawBitmap(const BBitmap* bitmap, BRect destination);
+    void DrawBitmap(const BBitmap* bitmap, BPoint where);
+    void DrawBitmap(const BBitmap* bitmap);
+    // Drawing from BeginPicture() to EndPicture() goes into the picture, not
+    // to the screen; EndPicture() returns the picture. DrawPicture() replays
+    // it with its origin at `where` (or at the pen location).
+    void BeginPicture(BPicture* picture);
+    BPicture* EndPicture();
+    void DrawPicture(const BPicture* picture);
+    void DrawPicture(const BPicture* picture, BPoint where);
 
     // Shows what was drawn outside Draw() now.
     void Flush() const;

@@ -1,6 +1,8 @@
 #include "interface/CairoPainter.h"
 
+#include "interface/BitmapSurface.h"
 #include "interface/CairoFont.h"
+#include "interface/PictureAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,14 @@ void CairoPainter::_Fill(const DrawState& state) {
 }
 
 void CairoPainter::StrokeLine(BPoint start, BPoint end, const DrawState& state) {
+    if (start == end) {
+        // Cairo draws no caps on a line without a direction: a dot is a square.
+        double width = PenWidth(state);
+        cairo_rectangle(fCairo, start.x + kHalf - width / 2, start.y + kHalf - width / 2, width,
+                        width);
+        _Fill(state);
+        return;
+    }
     cairo_move_to(fCairo, start.x + kHalf, start.y + kHalf);
     cairo_line_to(fCairo, end.x + kHalf, end.y + kHalf);
     _Stroke(state);
@@ -211,6 +221,47 @@ void CairoPainter::DrawString(const char* string, int32 length, BPoint baseline,
     // row of an inclusive rectangle is: Cairo's baseline is that row's lower edge.
     cairo_move_to(fCairo, baseline.x, baseline.y + 1);
     cairo_show_text(fCairo, text.c_str());
+    cairo_restore(fCairo);
+}
+
+void CairoPainter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
+                              const DrawState& state) {
+    if (!source.IsValid() || !destination.IsValid())
+        return;
+    cairo_surface_t* image = MakeBitmapSurface(bitmap, state.mode);
+    if (image == nullptr)
+        return;
+    // Whole pixels: the inclusive source maps onto the inclusive destination.
+    const double scaleX = (destination.Width() + 1) / (source.Width() + 1);
+    const double scaleY = (destination.Height() + 1) / (source.Height() + 1);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, source.left, source.top);
+    cairo_matrix_scale(&matrix, 1 / scaleX, 1 / scaleY);
+    cairo_matrix_translate(&matrix, -destination.left, -destination.top);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+
+    cairo_save(fCairo);
+    cairo_set_source(fCairo, pattern);
+    cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(fCairo, destination.left, destination.top, destination.Width() + 1,
+                    destination.Height() + 1);
+    cairo_fill(fCairo);
+    cairo_restore(fCairo);
+    // A recording keeps its own reference to the image.
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(image);
+}
+
+void CairoPainter::DrawPicture(const BPicture* picture, BPoint where) {
+    cairo_surface_t* recording = picture != nullptr ? PictureAccess::Recording(picture) : nullptr;
+    if (recording == nullptr)
+        return;
+    cairo_save(fCairo);
+    cairo_set_source_surface(fCairo, recording, where.x, where.y);
+    cairo_paint(fCairo);
     cairo_restore(fCairo);
 }
 

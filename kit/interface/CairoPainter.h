@@ -24,6 +24,9 @@ public:
     void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) override;
     void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
                     const DrawState& state) override;
+    void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
+                    const DrawState& state) override;
+    void DrawPicture(const BPicture* picture, BPoint where) override;
 
 private:
     void _SetSource(const DrawState& state);

@@ -3,7 +3,6 @@
 // ViewAccess::SetPainter) and keep the calls to replay them later.
 //
 // Coordinates are the view's own; each call gets the drawing state it needs.
-// Bitmaps and pictures are drawn through calls added here with them.
 #ifndef KIT_INTERFACE_PAINTER_H
 #define KIT_INTERFACE_PAINTER_H
 
@@ -11,6 +10,9 @@
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
+
+class BBitmap;
+class BPicture;
 
 namespace kit {
 
@@ -39,6 +41,12 @@ public:
     virtual void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) = 0;
     virtual void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
                             const DrawState& state) = 0;
+    // The `source` pixels of the bitmap scaled into `destination` (both
+    // inclusive), nearest pixel.
+    virtual void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
+                            const DrawState& state) = 0;
+    // Replays the picture with its origin at `where`.
+    virtual void DrawPicture(const BPicture* picture, BPoint where) = 0;
 };
 
 }  // namespace kit

@@ -1,9 +1,11 @@
 #include <View.h>
 
+#include <Bitmap.h>
 #include <Message.h>
 #include <Window.h>
 
 #include "interface/Painter.h"
+#include "interface/PictureRecorder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -29,6 +31,11 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       fPainter(nullptr) {}
 
 BView::~BView() {
+    // A recording that was never ended.
+    while (auto* recorder = dynamic_cast<kit::PictureRecorder*>(fPainter)) {
+        fPainter = recorder->Previous();
+        delete recorder;
+    }
     if (fParent != nullptr)
         fParent->RemoveChild(this);
     while (!fChildren.empty()) {
@@ -664,6 +671,55 @@ void BView::DrawString(const char* string, int32 length, BPoint where) {
 
 void BView::DrawString(const char* string) {
     DrawString(string, fPenLocation);
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination) {
+    if (bitmap == nullptr)
+        return;
+    if (kit::Painter* painter = _Painter())
+        painter->DrawBitmap(bitmap, source, destination, _State(B_SOLID_HIGH));
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect destination) {
+    if (bitmap != nullptr)
+        DrawBitmap(bitmap, bitmap->Bounds(), destination);
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
+    if (bitmap != nullptr)
+        DrawBitmap(bitmap, bitmap->Bounds(), bitmap->Bounds().OffsetToCopy(where));
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap) {
+    DrawBitmap(bitmap, fPenLocation);
+}
+
+void BView::BeginPicture(BPicture* picture) {
+    assert(picture != nullptr);
+    if (picture != nullptr)
+        fPainter = new kit::PictureRecorder(picture, fPainter);
+}
+
+BPicture* BView::EndPicture() {
+    auto* recorder = dynamic_cast<kit::PictureRecorder*>(fPainter);
+    assert(recorder != nullptr);
+    if (recorder == nullptr)
+        return nullptr;
+    BPicture* picture = recorder->Picture();
+    fPainter = recorder->Previous();
+    delete recorder;
+    return picture;
+}
+
+void BView::DrawPicture(const BPicture* picture) {
+    DrawPicture(picture, fPenLocation);
+}
+
+void BView::DrawPicture(const BPicture* picture, BPoint where) {
+    if (picture == nullptr)
+        return;
+    if (kit::Painter* painter = _Painter())
+        painter->DrawPicture(picture, where);
 }
 
 void BView::Flush() const {

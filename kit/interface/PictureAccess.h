@@ -1,0 +1,29 @@
+// Kit-internal access to a picture's recording, for the painters and the
+// kit's tests.
+#ifndef KIT_INTERFACE_PICTURE_ACCESS_H
+#define KIT_INTERFACE_PICTURE_ACCESS_H
+
+#include <Picture.h>
+#include <Rect.h>
+
+#include <cairo.h>
+
+namespace kit {
+
+class PictureAccess {
+public:
+    // Drops what the picture held and returns a context that records into it
+    // (the caller destroys the context when done).
+    static cairo_t* BeginRecording(BPicture* picture);
+    // The recorded drawing (a Cairo recording surface), or null when nothing
+    // was recorded.
+    static cairo_surface_t* Recording(const BPicture* picture);
+    // The pixels the picture covers, inclusive; invalid when it draws
+    // nothing. The logo recorded into BRect(0, 0, 165, 60) covers exactly
+    // that: 166 x 61 pixels.
+    static BRect Bounds(const BPicture* picture);
+};
+
+}  // namespace kit
+
+#endif

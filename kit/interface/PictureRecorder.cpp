@@ -1,0 +1,17 @@
+#include "interface/PictureRecorder.h"
+
+#include "interface/PictureAccess.h"
+
+namespace kit {
+
+PictureRecorder::PictureRecorder(BPicture* picture, Painter* previous)
+    : PictureRecorder(picture, previous, PictureAccess::BeginRecording(picture)) {}
+
+PictureRecorder::PictureRecorder(BPicture* picture, Painter* previous, cairo_t* context)
+    : CairoPainter(context), fPicture(picture), fPrevious(previous), fContext(context) {}
+
+PictureRecorder::~PictureRecorder() {
+    cairo_destroy(fContext);
+}
+
+}  // namespace kit
