@@ -4,6 +4,9 @@
 #   ./build.sh test   installs what is missing, builds, runs every test
 #   ./build.sh run    installs what is missing, builds, opens Moravel
 #   ./build.sh build  installs what is missing and builds
+#   ./build.sh check  the deeper checks: every test under AddressSanitizer and
+#                     UndefinedBehaviorSanitizer, the kit and application tests
+#                     under ThreadSanitizer, and each fuzzer for a minute
 #
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -16,6 +19,8 @@ build_dir=${BUILD_DIR:-build}
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libx11-dev libjpeg-dev
     libxdamage-dev fonts-dejavu-core)
 test_packages=(xvfb xdotool x11-utils)
+# The fuzzers need clang and its libFuzzer runtime.
+check_packages=(clang libclang-rt-14-dev llvm)
 
 install_missing() {
     local missing=() pkg
@@ -48,13 +53,25 @@ test)
     build
     ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
     ;;
+check)
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${check_packages[@]}"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+    build_dir=build-asan build -DMORAVEL_SANITIZE=address,undefined
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    build_dir=build-tsan build -DMORAVEL_SANITIZE=thread
+    ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L 'kit|app'
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMORAVEL_FUZZ=ON -DMORAVEL_TESTS=ON \
+        -DMORAVEL_SANITIZE=address,undefined
+    cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image
+    tests/fuzz/run-fuzzers build-fuzz "${FUZZ_SECONDS:-60}"
+    ;;
 run)
     install_missing "${build_packages[@]}"
     build -DMORAVEL_TESTS=OFF
     exec "$build_dir/app/Moravel"
     ;;
 *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
