@@ -188,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                       HintsCase{"ModalAlert", false, false, true, "Moravel \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
+    int32 width = 0;
+    int32 height = 0;
+    fDisplay->GetScreenSize(&width, &height);
+    EXPECT_EQ(width, 1024);  // as the harness starts Xvfb
+    EXPECT_EQ(height, 768);
+}
+
 TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
     RecordingListener listener;
     kit::display_window_id id = 0;
