@@ -4,7 +4,8 @@
 // Bounds() is the same size in the view's own coordinates, with its origin at
 // the scroll position (ScrollTo() and ScrollBy() move the origin, and with it
 // everything the view draws). All rectangles are inclusive: BRect(0, 0, 9, 9)
-// is 10 x 10 pixels.
+// is 10 x 10 pixels. A view scrolled by scroll bars (see ScrollBar.h) moves
+// their values with its origin.
 //
 // Tree: a view belongs to its parent and is deleted with it. Parent() is null
 // for a view added to the window itself. AddChild() to a view that is in a
@@ -29,8 +30,10 @@
 // under the mouse (a view that got MouseDown() gets the moves and the release
 // until the buttons are up), KeyDown() of the focus view, and hands the wheel
 // (B_MOUSE_WHEEL_CHANGED) to the MessageReceived() of the view under the
-// mouse. BWindow::CurrentMessage() is the input message, its "where" in the
-// view's coordinates. Unhandled messages go to the parent, then the window.
+// mouse; the base MessageReceived() scrolls a view that has scroll bars by
+// the wheel, and passes the wheel on otherwise. BWindow::CurrentMessage() is
+// the input message, its "where" in the view's coordinates. Unhandled
+// messages go to the parent, then the window.
 // Tab and Shift+Tab move the focus among B_NAVIGABLE views; a view shows its
 // focus itself (IsFocus() in Draw()).
 #ifndef _VIEW_H
@@ -47,6 +50,7 @@
 class BBitmap;
 class BMessage;
 class BPicture;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
@@ -104,6 +108,8 @@ public:
     virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y);
     void ScrollBy(float dx, float dy);
+    // The scroll bar of that orientation whose target this view is, or null.
+    BScrollBar* ScrollBar(orientation direction) const;
     uint32 ResizingMode() const;
     void SetResizingMode(uint32 mode);
     uint32 Flags() const;
@@ -201,6 +207,7 @@ public:
     void Sync() const;
 
 private:
+    friend class BScrollBar;
     friend class BWindow;
     friend class kit::ViewAccess;
 
@@ -235,6 +242,9 @@ private:
     BFont fFont;
     BPoint fPenLocation;
     kit::Painter* fPainter;  // while drawing in Draw() or recording a picture
+    // The scroll bars that target this view.
+    BScrollBar* fVerticalBar;
+    BScrollBar* fHorizontalBar;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include <View.h>
 
+#include <AppDefs.h>
 #include <Bitmap.h>
 #include <Message.h>
+#include <ScrollBar.h>
 #include <Window.h>
 
 #include "interface/Painter.h"
@@ -28,9 +30,15 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       fDrawingMode(B_OP_COPY),
       fFont(be_plain_font),
       fPenLocation(0, 0),
-      fPainter(nullptr) {}
+      fPainter(nullptr),
+      fVerticalBar(nullptr),
+      fHorizontalBar(nullptr) {}
 
 BView::~BView() {
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetTarget(nullptr);
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetTarget(nullptr);
     // A recording that was never ended.
     while (auto* recorder = dynamic_cast<kit::PictureRecorder*>(fPainter)) {
         fPainter = recorder->Previous();
@@ -91,6 +99,13 @@ void BView::WindowActivated(bool) {}
 void BView::Pulse() {}
 
 void BView::MessageReceived(BMessage* message) {
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        bool scrolled = fVerticalBar != nullptr && fVerticalBar->_Wheel(message);
+        if (fHorizontalBar != nullptr && fHorizontalBar->_Wheel(message))
+            scrolled = true;
+        if (scrolled)
+            return;
+    }
     BHandler::MessageReceived(message);
 }
 
@@ -289,6 +304,12 @@ void BView::ScrollTo(BPoint where) {
         fWindow->_EndDirectDrawing();
     fOrigin = where;
     Invalidate();
+    // The bars follow; one that cannot go that far scrolls the view back
+    // within its range.
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetValue(where.y);
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetValue(where.x);
 }
 
 void BView::ScrollTo(float x, float y) {
@@ -297,6 +318,10 @@ void BView::ScrollTo(float x, float y) {
 
 void BView::ScrollBy(float dx, float dy) {
     ScrollTo(BPoint(fOrigin.x + dx, fOrigin.y + dy));
+}
+
+BScrollBar* BView::ScrollBar(orientation direction) const {
+    return direction == B_VERTICAL ? fVerticalBar : fHorizontalBar;
 }
 
 uint32 BView::ResizingMode() const {
