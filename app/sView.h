@@ -1,4 +1,5 @@
-// The main view: white, filling the window; the controls live in it.
+// The main view: white, filling the window; it builds the controls and
+// carries out their commands.
 #ifndef MORAVEL_SVIEW_H
 #define MORAVEL_SVIEW_H
 
