@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(ShellTest, TheMainViewFillsTheWindowInWhite) {
         uint32 flags = 0;
         rgb_color viewColor{};
         rgb_color highColor{};
+        std::vector<BRect> controls;
     };
     std::optional<ViewState> state = kit::test::Read<ViewState>(window, [window] {
         ViewState state;
@@ -86,6 +88,8 @@ TEST_F(ShellTest, TheMainViewFillsTheWindowInWhite) {
         state.flags = view->Flags();
         state.viewColor = view->ViewColor();
         state.highColor = view->HighColor();
+        for (int32 i = 0; i < view->CountChildren(); i++)
+            state.controls.push_back(view->ChildAt(i)->Frame());
         return state;
     });
     ASSERT_TRUE(state && state->found);
@@ -97,18 +101,27 @@ TEST_F(ShellTest, TheMainViewFillsTheWindowInWhite) {
     EXPECT_EQ(state->viewColor, (rgb_color{255, 255, 255, 0}));
     EXPECT_EQ(state->highColor, (rgb_color{0, 0, 0, 0}));
 
-    // The view colour's alpha of 0 does not make the window see-through.
+    // Around its controls the view is white: the view colour's alpha of 0
+    // does not make the window see-through.
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
     int notWhite = 0;
+    int background = 0;
     for (int32 y = 0; y < 161; y++) {
         for (int32 x = 0; x < 316; x++) {
+            bool onControl = false;
+            for (const BRect& control : state->controls)
+                onControl = onControl || control.Contains(BPoint(x, y));
+            if (onControl)
+                continue;
+            background++;
             std::optional<rgb_color> pixel = driver.Pixel(x, y);
             if (!pixel || *pixel != rgb_color{255, 255, 255, 255})
                 notWhite++;
         }
     }
     EXPECT_EQ(notWhite, 0);
+    EXPECT_GT(background, 10000);
     EXPECT_FALSE(driver.Pixel(316, 0)) << "the window is 316 pixels wide";
     EXPECT_FALSE(driver.Pixel(0, 161)) << "and 161 high";
 }
