@@ -607,8 +607,12 @@ void BWindow::_MouseUp(BMessage* message, BView* target) {
     BView* view = target;
     if (view == nullptr)
         view = fMouseTarget != nullptr ? fMouseTarget : fTopView->_ViewAt(where);
-    if (buttons == 0)
+    if (buttons == 0 && fMouseTarget != nullptr) {
+        // The pressed view was told whether the mouse left it: the next plain
+        // move starts from there.
+        fMouseView = fMouseTargetInside ? fMouseTarget : nullptr;
         fMouseTarget = nullptr;
+    }
     if (view != nullptr)
         view->MouseUp(_PrepareMouse(message, view));
 }

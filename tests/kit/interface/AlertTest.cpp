@@ -1,0 +1,312 @@
+// Alerts: what they show and how they lay it out, Go() from a window's
+// thread and from another thread, the keys and clicks that choose a button,
+// closing without a button, Go() with an invoker, and the icons.
+#include "AppTest.h"
+#include "ControlTestSupport.h"
+#include "LooperCall.h"
+#include "WindowDriver.h"
+
+#include <Alert.h>
+#include <Button.h>
+#include <Invoker.h>
+#include <Window.h>
+
+#include "app/LooperAccess.h"
+#include "interface/AlertAccess.h"
+#include "interface/WindowAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using kit::AlertAccess;
+using kit::display_window_id;
+using kit::test::EventLog;
+using kit::test::Read;
+using kit::test::Receiver;
+using kit::test::RunOn;
+using kit::test::WindowDriver;
+
+const char* const kAboutTitle = "Moravel \n";
+const char* const kAboutText =
+    "Moravel V.1.1\n\nA no-fuss VESA mode selection program for people with unsupported video "
+    "cards.\n\nFirst notice line.\nSecond notice line.\n";
+
+BPoint Centre(BRect rect) {
+    return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// The program's window, at (100, 100) and 316 x 161, with a handler; alerts
+// are run from its thread as the program does.
+class AlertTest : public kit::test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        fWindow = new BWindow(BRect(0, 0, 315, 160), "Moravel", B_TITLED_WINDOW,
+                              B_NOT_RESIZABLE | B_NOT_ZOOMABLE);
+        fReceiver = std::make_unique<Receiver>();
+        fWindow->AddHandler(fReceiver.get());
+        fWindow->MoveTo(100, 100);
+        fWindow->Show();
+        ASSERT_TRUE(WindowDriver(fWindow).Sync());
+    }
+
+    // Runs Go() on the window's thread; the result goes to the log as
+    // "result <index>".
+    void GoFromWindow(BAlert* alert) {
+        EventLog* log = &fResults;
+        ASSERT_EQ(kit::LooperAccess::PostTask(fWindow,
+                                              [alert, log] {
+                                                  int32 result = alert->Go();
+                                                  log->Add("result " + std::to_string(result));
+                                              }),
+                  B_OK);
+    }
+
+    // Input for a window that may go away on it: nothing waits for it.
+    void Inject(BWindow* window, kit::InputEvent event) {
+        ASSERT_EQ(Display().Inject(kit::WindowAccess::DisplayId(window), event), B_OK);
+    }
+    void PressKey(BWindow* window, const char* bytes) {
+        kit::InputEvent event;
+        event.type = kit::InputEvent::Type::KeyDown;
+        event.bytes = bytes;
+        Inject(window, event);
+    }
+    void ReleaseMouse(BWindow* window, BPoint where) {
+        kit::InputEvent event;
+        event.type = kit::InputEvent::Type::MouseUp;
+        event.x = where.x;
+        event.y = where.y;
+        Inject(window, event);
+    }
+
+    // Waits until the alert is gone from the display and the application.
+    bool WaitUntilGone(display_window_id id, const std::string& title) {
+        return Display().WaitUntilGone(id, kit::test::kWait) &&
+               kit::test::FindWindow(title) == nullptr;
+    }
+
+    BWindow* fWindow = nullptr;
+    std::unique_ptr<Receiver> fReceiver;
+    EventLog fResults;
+};
+
+TEST_F(AlertTest, TheAboutAlertKeepsItsTitleTextButtonAndType) {
+    auto* alert = new BAlert(kAboutTitle, kAboutText, "Nice to know.", nullptr, nullptr,
+                             B_WIDTH_FROM_LABEL, B_IDEA_ALERT);
+    EXPECT_STREQ(alert->Title(), kAboutTitle);
+    EXPECT_EQ(AlertAccess::Text(alert), kAboutText);
+    EXPECT_EQ(AlertAccess::Type(alert), B_IDEA_ALERT);
+    EXPECT_EQ(AlertAccess::CountButtons(alert), 1);
+    ASSERT_NE(alert->ButtonAt(0), nullptr);
+    EXPECT_STREQ(alert->ButtonAt(0)->Label(), "Nice to know.");
+    EXPECT_EQ(alert->ButtonAt(1), nullptr);
+    EXPECT_TRUE(alert->IsModal());
+
+    // The text keeps its line feeds and wraps the long line.
+    std::vector<std::string> lines = AlertAccess::Lines(alert);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Moravel V.1.1");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].rfind("A no-fuss VESA", 0), 0u);
+    EXPECT_EQ(lines[lines.size() - 3], "");
+    EXPECT_EQ(lines[lines.size() - 2], "First notice line.");
+    EXPECT_EQ(lines.back(), "Second notice line.");
+    alert->Lock();
+    alert->Quit();
+}
+
+TEST_F(AlertTest, GoFromAWindowCentresOverItTakesTheFocusAndEnterReturnsTheDefault) {
+    auto* alert = new BAlert(kAboutTitle, kAboutText, "Nice to know.", nullptr, nullptr,
+                             B_WIDTH_FROM_LABEL, B_IDEA_ALERT);
+    GoFromWindow(alert);
+    ASSERT_EQ(kit::test::WaitForWindow(kAboutTitle), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+
+    BRect frame = alert->Frame();
+    BPoint offset = Centre(frame) - Centre(fWindow->Frame());
+    EXPECT_LE(std::fabs(offset.x), 1) << "centred across the window";
+    EXPECT_LE(std::fabs(offset.y), 1) << "centred down the window";
+    EXPECT_EQ(Display().ActiveWindow(), driver.Id());
+    EXPECT_EQ(Read<BView*>(alert, [alert] { return alert->CurrentFocus(); }), alert->ButtonAt(0));
+    EXPECT_TRUE(fResults.Entries().empty()) << "Go() waits";
+
+    display_window_id id = driver.Id();
+    PressKey(alert, "\n");
+    EXPECT_TRUE(fResults.WaitFor("result 0"));
+    EXPECT_TRUE(WaitUntilGone(id, kAboutTitle));
+    // The window handles its messages again.
+    EXPECT_TRUE(RunOn(fWindow, [] {}));
+}
+
+TEST_F(AlertTest, GoFromAnotherThreadCentresOnTheScreen) {
+    auto* alert = new BAlert("Plain", "Text.", "OK");
+    auto result = std::async(std::launch::async, [alert] { return alert->Go(); });
+    ASSERT_EQ(kit::test::WaitForWindow("Plain"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    BPoint offset = Centre(alert->Frame()) - BPoint(511.5, 383.5);
+    EXPECT_LE(std::fabs(offset.x), 1);
+    EXPECT_LE(std::fabs(offset.y), 1);
+    PressKey(alert, " ");
+    ASSERT_EQ(result.wait_for(kit::test::kWait), std::future_status::ready);
+    EXPECT_EQ(result.get(), 0);
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<std::string> keys;  // typed into the alert; empty: click
+    int32 clicked;                  // the button clicked
+    int32 result;
+};
+
+class AlertChoiceTest : public AlertTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(AlertChoiceTest, ReturnsTheIndexOfTheChosenButton) {
+    const ChoiceCase& c = GetParam();
+    auto* alert = new BAlert("Choice", "Which one?", "Yes", "No", "Cancel", B_WIDTH_AS_USUAL,
+                             B_WARNING_ALERT);
+    GoFromWindow(alert);
+    ASSERT_EQ(kit::test::WaitForWindow("Choice"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    display_window_id id = driver.Id();
+    if (c.keys.empty()) {
+        BPoint where = Centre(alert->ButtonAt(c.clicked)->Frame());
+        ASSERT_TRUE(driver.MouseDown(where));
+        ReleaseMouse(alert, where);
+    } else {
+        for (size_t i = 0; i + 1 < c.keys.size(); i++)
+            ASSERT_TRUE(driver.Key(c.keys[i]));
+        PressKey(alert, c.keys.back().c_str());
+    }
+    EXPECT_TRUE(fResults.WaitFor("result " + std::to_string(c.result)));
+    EXPECT_TRUE(WaitUntilGone(id, "Choice"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlertChoiceTest,
+    ::testing::Values(ChoiceCase{"ClickFirst", {}, 0, 0}, ChoiceCase{"ClickSecond", {}, 1, 1},
+                      ChoiceCase{"ClickLast", {}, 2, 2}, ChoiceCase{"Enter", {"\n"}, 0, 2},
+                      ChoiceCase{"SpaceOnTheDefault", {" "}, 0, 2},
+                      ChoiceCase{"TabThenSpace", {"\t", " "}, 0, 0},
+                      ChoiceCase{"TabThenEnterStillTheDefault", {"\t", "\n"}, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AlertTest, ClosingTheAlertWithoutAButtonReleasesGoWithMinusOne) {
+    auto* alert = new BAlert("Closed", "Text.", "OK");
+    GoFromWindow(alert);
+    ASSERT_EQ(kit::test::WaitForWindow("Closed"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    display_window_id id = driver.Id();
+    ASSERT_TRUE(driver.Close());
+    EXPECT_TRUE(fResults.WaitFor("result -1"));
+    EXPECT_TRUE(WaitUntilGone(id, "Closed"));
+}
+
+TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheChoiceAsWhich) {
+    auto* alert = new BAlert("Later", "Text.", "First", "Second");
+    ASSERT_EQ(alert->Go(new BInvoker(new BMessage('chos'), fReceiver.get())), B_OK);
+    ASSERT_EQ(kit::test::WaitForWindow("Later"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    BPoint where = Centre(alert->ButtonAt(0)->Frame());
+    ASSERT_TRUE(driver.MouseDown(where));
+    ReleaseMouse(alert, where);
+    ASSERT_TRUE(fReceiver->log.WaitFor("chos"));
+    int32 which = -1;
+    EXPECT_EQ(fReceiver->Messages().at(0).FindInt32("which", &which), B_OK);
+    EXPECT_EQ(which, 0);
+}
+
+struct WidthCase {
+    const char* name;
+    button_width width;
+    bool wideAsUsual;  // the short label's button at least 75 wide
+    bool sameWidths;   // the two buttons, less the default ring, alike
+};
+
+class AlertLayoutTest : public AlertTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(AlertLayoutTest, ButtonsSitRightAlignedInIndexOrder) {
+    const WidthCase& c = GetParam();
+    auto* alert = new BAlert("Layout", "Text.", "OK", "A rather long label", nullptr, c.width);
+    BRect first = alert->ButtonAt(0)->Frame();
+    BRect last = alert->ButtonAt(1)->Frame();
+    BRect bounds = alert->Bounds();
+    EXPECT_EQ(last.right, bounds.right - 10) << "the default button ends the row";
+    EXPECT_LT(first.right, last.left);
+    EXPECT_LT(last.bottom, bounds.bottom);
+    EXPECT_EQ(Centre(first).y, Centre(last).y) << "on one line";
+    EXPECT_EQ(first.Width() + 1 >= 75, c.wideAsUsual);
+    EXPECT_EQ(first.Width() == last.Width() - 6, c.sameWidths);
+    EXPECT_TRUE(alert->ButtonAt(1)->IsDefault());
+    EXPECT_FALSE(alert->ButtonAt(0)->IsDefault());
+    alert->Lock();
+    alert->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlertLayoutTest,
+                         ::testing::Values(WidthCase{"AsUsual", B_WIDTH_AS_USUAL, true, false},
+                                           WidthCase{"FromLabel", B_WIDTH_FROM_LABEL, false, false},
+                                           WidthCase{"FromWidest", B_WIDTH_FROM_WIDEST, true,
+                                                     true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IconCase {
+    const char* name;
+    alert_type type;
+    BPoint where;  // in the icon
+    rgb_color color;
+};
+
+class AlertIconTest : public AlertTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(AlertIconTest, EachTypeHasItsIconOnTheStripe) {
+    const IconCase& c = GetParam();
+    auto* alert = new BAlert("Icon", "Text.", "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, c.type);
+    ASSERT_EQ(alert->Go(nullptr), B_OK);
+    ASSERT_EQ(kit::test::WaitForWindow("Icon"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+    const rgb_color stripe = tint_color(panel, B_DARKEN_1_TINT);
+    EXPECT_EQ(driver.Pixel(5, 60), stripe);
+    EXPECT_EQ(driver.Pixel(40, 60), panel);
+    const BPoint icon(18, 8);
+    EXPECT_EQ(driver.Pixel(icon.x + c.where.x, icon.y + c.where.y), c.color);
+    if (c.type == B_EMPTY_ALERT) {
+        int drawn = 0;
+        for (int y = 0; y < 32; y++) {
+            for (int x = 0; x < 32; x++) {
+                rgb_color pixel = driver.Pixel(icon.x + x, icon.y + y).value_or(panel);
+                drawn += pixel != panel && pixel != stripe ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(drawn, 0);
+    }
+    display_window_id id = driver.Id();
+    PressKey(alert, "\n");
+    EXPECT_TRUE(WaitUntilGone(id, "Icon"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlertIconTest,
+    ::testing::Values(IconCase{"Idea", B_IDEA_ALERT, BPoint(15, 10), {255, 236, 90, 255}},
+                      IconCase{"Stop", B_STOP_ALERT, BPoint(16, 6), {204, 16, 16, 255}},
+                      IconCase{"Info", B_INFO_ALERT, BPoint(6, 16), {48, 104, 208, 255}},
+                      IconCase{"Warning", B_WARNING_ALERT, BPoint(15, 15), {0, 0, 0, 255}},
+                      IconCase{"Empty", B_EMPTY_ALERT, BPoint(15, 15),
+                               ui_color(B_PANEL_BACKGROUND_COLOR)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

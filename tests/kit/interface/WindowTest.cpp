@@ -1,0 +1,162 @@
+// The window as the display sees it, moving, activation, hiding, and the
+// close box.
+#include "AppTest.h"
+#include "EventLog.h"
+#include "LooperCall.h"
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::test::EventLog;
+using kit::test::WindowDriver;
+
+struct SpecCase {
+    const char* name;
+    window_type type;
+    uint32 flags;
+    bool resizable;
+    bool zoomable;
+    bool minimizable;
+    bool modal;
+};
+
+class WindowSpecTest : public kit::test::AppTest, public ::testing::WithParamInterface<SpecCase> {};
+
+TEST_P(WindowSpecTest, TheDisplayGetsTheWindowsTitleSizeAndFlags) {
+    const SpecCase& c = GetParam();
+    auto* window = new BWindow(BRect(30, 40, 229, 139), "Spec", c.type, c.flags);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    std::optional<kit::OffscreenDisplay::WindowInfo> info = driver.Info();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->spec.title, "Spec");
+    EXPECT_EQ(info->spec.x, 30);
+    EXPECT_EQ(info->spec.y, 40);
+    EXPECT_EQ(info->spec.width, 200);
+    EXPECT_EQ(info->spec.height, 100);
+    EXPECT_EQ(info->spec.resizable, c.resizable);
+    EXPECT_EQ(info->spec.zoomable, c.zoomable);
+    EXPECT_EQ(info->spec.minimizable, c.minimizable);
+    EXPECT_EQ(info->spec.modal, c.modal);
+    EXPECT_EQ(window->IsModal(), c.modal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowSpecTest,
+    ::testing::Values(
+        SpecCase{"Plain", B_TITLED_WINDOW, 0, true, true, true, false},
+        SpecCase{"Fixed", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true,
+                 false},
+        SpecCase{"WidthOnly", B_TITLED_WINDOW, B_NOT_H_RESIZABLE, true, true, true, false},
+        SpecCase{"NoMinimize", B_DOCUMENT_WINDOW, B_NOT_MINIMIZABLE, true, true, false, false},
+        SpecCase{"Modal", B_MODAL_WINDOW, B_NOT_RESIZABLE, false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WindowTest : public kit::test::AppTest {
+protected:
+    // Windows still open log into it while the fixture quits them.
+    EventLog fLog;
+};
+
+TEST_F(WindowTest, MovesReachTheDisplayBeforeAndAfterShow) {
+    auto* window = new BWindow(BRect(0, 0, 315, 160), "Moved", B_TITLED_WINDOW, 0);
+    window->MoveTo(100, 100);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    EXPECT_EQ(driver.Info()->spec.x, 100);
+    EXPECT_EQ(driver.Info()->spec.y, 100);
+    EXPECT_EQ(driver.Info()->spec.width, 316);
+
+    ASSERT_TRUE(kit::test::RunOn(window, [window] {
+        window->MoveBy(5, -10);
+        window->SetTitle("Renamed");
+    }));
+    EXPECT_EQ(driver.Info()->spec.x, 105);
+    EXPECT_EQ(driver.Info()->spec.y, 90);
+    EXPECT_EQ(driver.Info()->spec.title, "Renamed");
+    EXPECT_EQ(kit::test::Read<BRect>(window, [window] { return window->Frame(); }),
+              BRect(105, 90, 420, 250));
+}
+
+class ActivationWindow : public BWindow {
+public:
+    ActivationWindow(const char* title, EventLog* log)
+        : BWindow(BRect(0, 0, 9, 9), title, B_TITLED_WINDOW, 0), fLog(log) {}
+    void WindowActivated(bool active) override {
+        fLog->Add(std::string(Title()) + (active ? " active" : " inactive"));
+    }
+
+private:
+    EventLog* fLog;
+};
+
+TEST_F(WindowTest, AShownWindowBecomesTheActiveOne) {
+    EventLog& log = fLog;
+    auto* first = new ActivationWindow("first", &log);
+    first->Show();
+    ASSERT_TRUE(log.WaitFor("first active"));
+    auto* second = new ActivationWindow("second", &log);
+    second->Show();
+    ASSERT_TRUE(log.WaitFor("second active"));
+    ASSERT_TRUE(log.WaitFor("first inactive"));
+    EXPECT_EQ(Display().ActiveWindow(), WindowDriver(second).Id());
+    EXPECT_EQ(kit::test::Read<bool>(first, [first] { return first->IsActive(); }), false);
+    EXPECT_EQ(kit::test::Read<bool>(second, [second] { return second->IsActive(); }), true);
+}
+
+TEST_F(WindowTest, HideAndShowNest) {
+    auto* window = new BWindow(BRect(0, 0, 9, 9), "hidden", B_TITLED_WINDOW, 0);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(kit::test::RunOn(window, [window] {
+        window->Hide();
+        window->Hide();
+        window->Show();
+    }));
+    EXPECT_FALSE(driver.Info()->shown);
+    ASSERT_TRUE(kit::test::RunOn(window, [window] { window->Show(); }));
+    EXPECT_TRUE(driver.Info()->shown);
+}
+
+class ClosableWindow : public BWindow {
+public:
+    ClosableWindow(EventLog* log, bool agree)
+        : BWindow(BRect(0, 0, 9, 9), "closable", B_TITLED_WINDOW, 0), fLog(log), fAgree(agree) {}
+    ~ClosableWindow() { fLog->Add("deleted"); }
+    bool QuitRequested() override {
+        fLog->Add("asked");
+        return fAgree;
+    }
+
+private:
+    EventLog* fLog;
+    bool fAgree;
+};
+
+TEST_F(WindowTest, TheCloseBoxAsksTheWindow) {
+    EventLog& log = fLog;
+    auto* refusing = new ClosableWindow(&log, false);
+    refusing->Show();
+    WindowDriver stays(refusing);
+    ASSERT_TRUE(stays.Close());
+    ASSERT_TRUE(stays.Sync());
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"asked"}));
+    EXPECT_TRUE(stays.Info());
+
+    log.Clear();
+    auto* agreeing = new ClosableWindow(&log, true);
+    agreeing->Show();
+    WindowDriver goes(agreeing);
+    kit::display_window_id id = goes.Id();
+    ASSERT_TRUE(goes.Close());
+    EXPECT_TRUE(Display().WaitUntilGone(id, kit::test::kWait));
+    ASSERT_TRUE(log.WaitFor("deleted"));
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"asked", "deleted"}));
+    EXPECT_EQ(App()->CountWindows(), 1);
+}
+
+}  // namespace
