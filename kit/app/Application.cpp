@@ -3,7 +3,9 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "app/AppLaunch.h"
 #include "app/AppSignature.h"
+#include "app/LaunchGuard.h"
 #include "app/LooperAccess.h"
 #include "app/MessagePort.h"
 #include "app/ThreadRegistry.h"
@@ -48,8 +50,15 @@ void BApplication::_Init(const char* signature, status_t* error) {
         fInitStatus = B_BAD_VALUE;
         problem =
             "bad application signature '" + fSignature + "': it must read application/x-vnd.<name>";
-    } else if (kit::GetDisplay(&problem) == nullptr) {
-        fInitStatus = B_ERROR;
+    } else {
+        kit::CheckAppSignature(signature);
+        if (kit::GetDisplay(&problem) == nullptr) {
+            fInitStatus = B_ERROR;
+        } else {
+            // A second launch of a single-launch application ends here.
+            fLaunchGuard =
+                kit::ClaimAppLaunch(signature, [this] { PostMessage(B_SILENT_RELAUNCH); });
+        }
     }
     if (error != nullptr) {
         *error = fInitStatus;
@@ -60,6 +69,7 @@ void BApplication::_Init(const char* signature, status_t* error) {
 }
 
 BApplication::~BApplication() {
+    fLaunchGuard.reset();
     _QuitAllWindows();
     be_app = nullptr;
 }
@@ -134,7 +144,17 @@ bool BApplication::QuitRequested() {
 void BApplication::ReadyToRun() {}
 
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
+    if (message->what == B_SILENT_RELAUNCH) {
+        _ActivateWindows();
+        return;
+    }
     BLooper::DispatchMessage(message, handler);
+}
+
+void BApplication::_ActivateWindows() {
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    for (BWindow* window : fWindows)
+        window->Activate();
 }
 
 void BApplication::MessageReceived(BMessage* message) {

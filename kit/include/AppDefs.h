@@ -9,6 +9,8 @@ enum {
     B_QUIT_REQUESTED = '_QRQ',  // asks a looper to quit: QuitRequested() decides
     B_READY_TO_RUN = '_RTR',
     B_ABOUT_REQUESTED = '_ABR',
+    // A single-launch application was launched again: bring it to the front.
+    B_SILENT_RELAUNCH = 'AREL',
 
     // Input, delivered by a window to the view concerned. Fields: "when" (int64),
     // "where" (BPoint, in the receiving view's coordinates), "buttons",

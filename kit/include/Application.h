@@ -6,6 +6,10 @@
 //   one-argument constructor prints one line on standard error and ends the
 //   program with a non-zero status; the two-argument one reports the status
 //   instead (InitCheck()).
+// - The constructor warns on standard error when the signature is not the
+//   executable's BEOS:APP_SIG and, once the display is open, honours its
+//   BEOS:APP_FLAGS: a second launch of a single-launch application brings the
+//   first one's windows to the front and ends with status 0 (app/AppLaunch.h).
 // - Run() loops on the calling thread until the application quits: a
 //   B_QUIT_REQUESTED posted to it calls QuitRequested(), and true ends the
 //   loop. Before Run() returns, every remaining window is asked to quit
@@ -18,12 +22,17 @@
 
 #include <Looper.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 class BWindow;
+
+namespace kit {
+class LaunchGuard;
+}
 
 class BApplication : public BLooper {
 public:
@@ -60,12 +69,15 @@ private:
     void _RemoveWindow(BWindow* window);
     void _WindowThreadStarted(std::thread::id thread);
     void _QuitAllWindows();
+    // Brings the windows to the front: the application was launched again.
+    void _ActivateWindows();
 
     std::string fSignature;
     status_t fInitStatus;
     mutable std::mutex fWindowLock;
     std::vector<BWindow*> fWindows;
     std::vector<std::thread::id> fWindowThreads;
+    std::unique_ptr<kit::LaunchGuard> fLaunchGuard;
 };
 
 extern BApplication* be_app;

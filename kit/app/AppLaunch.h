@@ -1,0 +1,39 @@
+// What an application's start takes from its executable's resources: the
+// signature check and the launch flags.
+#ifndef KIT_APP_APP_LAUNCH_H
+#define KIT_APP_APP_LAUNCH_H
+
+#include <SupportDefs.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+class LaunchGuard;
+
+// Says so on standard error when `signature` is not the executable's
+// BEOS:APP_SIG (compared without regard to case, as MIME types are). Silent
+// when the executable has no signature resource.
+void CheckAppSignature(const char* signature);
+
+// The executable's BEOS:APP_FLAGS, or B_MULTIPLE_LAUNCH when it has none.
+uint32 AppLaunchFlags();
+
+// What makes two launches the same application under `flags` on the screen
+// `screen` (a DISPLAY value): the executable file for B_SINGLE_LAUNCH, the
+// signature for B_EXCLUSIVE_LAUNCH. Empty for B_MULTIPLE_LAUNCH.
+std::string AppLaunchKey(uint32 flags, const char* signature, const std::string& screen);
+
+// For a single- or exclusive-launch application on a real screen: becomes
+// the running instance and calls `relaunched` (on a thread of its own, to
+// post) whenever the application is launched again; or, when an instance
+// already runs, asks it to come to the front and ends this process with
+// status 0. Null when the application may run any number of times.
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const char* signature,
+                                            std::function<void()> relaunched);
+
+}  // namespace kit
+
+#endif

@@ -1,0 +1,179 @@
+#include "app/LaunchGuard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+constexpr char kComeForward = 'A';
+constexpr char kAgreed = 'K';
+// How long a later launch waits for the instance's answer, and how long the
+// instance waits for a request once a launch has connected.
+constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kRequestTimeoutMs = 1000;
+// Rounds of bind-or-connect while another instance is starting (bound, not
+// yet listening) or ending (still bound, no longer answering).
+constexpr int kAttempts = 100;
+constexpr int kRetryDelayMs = 10;
+
+struct Address {
+    sockaddr_un address;
+    socklen_t length;
+};
+
+// The abstract name: a zero byte, then a fixed-length text built from the
+// user and a hash of the key, so that any key fits.
+Address AddressFor(const std::string& key) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[64];
+    const int length = snprintf(name, sizeof(name), "kit-launch/%u/%016llx", unsigned(getuid()),
+                                static_cast<unsigned long long>(hash));
+    Address result = {};
+    result.address.sun_family = AF_UNIX;
+    memcpy(result.address.sun_path + 1, name, size_t(length));
+    result.length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(length));
+    return result;
+}
+
+bool SameUser(int socket) {
+    ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           credentials.uid == getuid();
+}
+
+// Waits at most `timeoutMs` for one byte; 0 when none came.
+char ReadByte(int socket, int timeoutMs) {
+    pollfd poller = {socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&poller, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    char byte = 0;
+    if (ready == 1 && read(socket, &byte, 1) == 1)
+        return byte;
+    return 0;
+}
+
+enum class Answer { Agreed, NotListening, Refused };
+
+// Asks the instance bound to `address` to come to the front.
+Answer AskInstance(const Address& address) {
+    int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (client < 0)
+        return Answer::Refused;
+    Answer answer = Answer::NotListening;
+    // A full backlog (EAGAIN) or a name not yet listening (ECONNREFUSED) is
+    // worth another try.
+    if (connect(client, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
+        if (!SameUser(client)) {
+            answer = Answer::Refused;
+        } else if (send(client, &kComeForward, 1, MSG_NOSIGNAL) == 1) {
+            // An instance that is ending closes without answering: try again,
+            // and perhaps become the instance.
+            answer = ReadByte(client, kAnswerTimeoutMs) == kAgreed ? Answer::Agreed
+                                                                   : Answer::NotListening;
+        }
+    } else if (errno != ECONNREFUSED && errno != EAGAIN) {
+        answer = Answer::Refused;
+    }
+    close(client);
+    return answer;
+}
+
+}  // namespace
+
+LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
+                                        std::unique_ptr<LaunchGuard>* guard) {
+    const Address address = AddressFor(key);
+    for (int attempt = 0; attempt < kAttempts; attempt++) {
+        int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (server < 0)
+            return Outcome::Unavailable;
+        if (bind(server, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
+            0) {
+            int stop[2];
+            if (listen(server, 16) != 0 || pipe2(stop, O_CLOEXEC) != 0) {
+                close(server);
+                return Outcome::Unavailable;
+            }
+            guard->reset(new LaunchGuard(server, stop[0], stop[1]));
+            return Outcome::Claimed;
+        }
+        const int error = errno;
+        close(server);
+        if (error != EADDRINUSE)
+            return Outcome::Unavailable;
+        switch (AskInstance(address)) {
+            case Answer::Agreed:
+                return Outcome::HandedOver;
+            case Answer::Refused:
+                return Outcome::Unavailable;
+            case Answer::NotListening:
+                poll(nullptr, 0, kRetryDelayMs);
+                break;
+        }
+    }
+    return Outcome::Unavailable;
+}
+
+LaunchGuard::LaunchGuard(int socket, int stopRead, int stopWrite)
+    : fSocket(socket), fStopRead(stopRead), fStopWrite(stopWrite) {}
+
+LaunchGuard::~LaunchGuard() {
+    if (fThread.joinable()) {
+        const char stop = 0;
+        while (write(fStopWrite, &stop, 1) < 0 && errno == EINTR) {
+        }
+        fThread.join();
+    }
+    close(fSocket);
+    close(fStopRead);
+    close(fStopWrite);
+}
+
+void LaunchGuard::Listen(std::function<void()> relaunched) {
+    if (fThread.joinable())
+        return;
+    fRelaunched = std::move(relaunched);
+    fThread = std::thread([this] { Serve(); });
+}
+
+void LaunchGuard::Serve() {
+    while (true) {
+        pollfd pollers[2] = {{fSocket, POLLIN, 0}, {fStopRead, POLLIN, 0}};
+        if (poll(pollers, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (pollers[1].revents != 0)
+            return;
+        int client = accept4(fSocket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kComeForward) {
+            fRelaunched();
+            // The later launch may have given up already: no error, and no
+            // SIGPIPE either.
+            (void)!send(client, &kAgreed, 1, MSG_NOSIGNAL);
+        }
+        close(client);
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,53 @@
+// One running instance per key, for single-launch applications.
+//
+// The instance holds an abstract Unix socket named after the key (and the
+// user). Binding a name is atomic, so of two processes starting together
+// exactly one wins, and the kernel frees the name when its process ends, so
+// nothing stale is left behind by a crash. A later launch connects to the
+// name, asks the instance to come to the front, waits for its answer and then
+// ends. Both sides check that the other runs as the same user.
+#ifndef KIT_APP_LAUNCH_GUARD_H
+#define KIT_APP_LAUNCH_GUARD_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace kit {
+
+class LaunchGuard {
+public:
+    enum class Outcome {
+        Claimed,      // this process is now the instance
+        HandedOver,   // another instance was asked to come forward and agreed
+        Unavailable,  // neither: the caller runs as one more instance
+    };
+
+    // Becomes the instance for `key`, filling `guard`, or asks the instance
+    // that holds it to come to the front.
+    static Outcome Claim(const std::string& key, std::unique_ptr<LaunchGuard>* guard);
+
+    // Stops serving later launches and frees the key.
+    ~LaunchGuard();
+    LaunchGuard(const LaunchGuard&) = delete;
+    LaunchGuard& operator=(const LaunchGuard&) = delete;
+
+    // Serves later launches on a thread of its own, calling `relaunched` there
+    // once for each before it answers. `relaunched` must only post a message.
+    void Listen(std::function<void()> relaunched);
+
+private:
+    LaunchGuard(int socket, int stopRead, int stopWrite);
+    void Serve();
+
+    int fSocket;
+    int fStopRead;
+    int fStopWrite;
+    std::function<void()> fRelaunched;
+    std::thread fThread;
+};
+
+}  // namespace kit
+
+#endif

@@ -1,0 +1,145 @@
+// Moravel is a single-launch application: launching it again while it runs
+// brings the running window to the front and opens no second one.
+#include <gtest/gtest.h>
+
+#include "AppSession.h"
+#include "ChildProcess.h"
+#include "TempDir.h"
+#include "XClient.h"
+#include "Xvfb.h"
+
+#include <poll.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace e2e {
+namespace {
+
+const milliseconds kWait(20000);
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The top-level windows titled "Moravel".
+std::vector<Window> MoravelWindows(XClient& client) {
+    std::vector<Window> found;
+    for (Window window : client.TopLevelWindows()) {
+        if (client.WmName(window) == "Moravel")
+            found.push_back(window);
+    }
+    return found;
+}
+
+LaunchOptions MoravelOn(const std::string& display, const TempDir& folder,
+                        const std::string& name) {
+    LaunchOptions options;
+    options.argv = {MORAVEL_BINARY};
+    options.env["DISPLAY"] = display;
+    options.env["MORAVEL_BOOT"] = folder / "boot";
+    options.stderrPath = folder / (name + ".stderr");
+    return options;
+}
+
+TEST(SingleLaunch, SecondLaunchBringsTheWindowForwardAndExits) {
+    std::string error;
+    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    ASSERT_TRUE(session) << error;
+    XClient& client = session->Client();
+    const Window window = session->WaitForWindow(kWait);
+    ASSERT_NE(0u, window) << session->Stderr();
+
+    // Another window covers Moravel's and takes the focus.
+    ::Display* x = client.Raw();
+    const Window other = XCreateSimpleWindow(x, client.Root(), 50, 50, 400, 300, 0, 0, 0);
+    XMapWindow(x, other);
+    ASSERT_EQ(other, client.WaitForWindow([other](Window w) { return w == other; }, kWait));
+    client.Focus(other);
+    ASSERT_EQ(other, client.TopLevelWindows().back());
+    XSelectInput(x, window, FocusChangeMask);
+    XSync(x, False);
+
+    TempDir folder;
+    std::unique_ptr<ChildProcess> second =
+        ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_TRUE(second->WaitExit(kWait)) << "the second launch keeps running";
+    EXPECT_TRUE(second->ExitedNormally());
+    EXPECT_EQ(0, second->ExitCode());
+    EXPECT_EQ("", ReadFile(folder / "second.stderr"));
+
+    // The running window comes to the front with the focus.
+    Deadline deadline(kWait);
+    XEvent event;
+    bool focused = false;
+    while (!focused && client.NextEvent(&event, deadline))
+        focused = event.type == FocusIn && event.xfocus.window == window;
+    EXPECT_TRUE(focused) << "no focus for the running window";
+    EXPECT_EQ(window, client.TopLevelWindows().back());
+    EXPECT_EQ(std::vector<Window>{window}, MoravelWindows(client));
+
+    // The first instance runs on, and its signature is the executable's own.
+    EXPECT_FALSE(session->Process().WaitExit(milliseconds(0)));
+    EXPECT_EQ("", session->Stderr());
+    client.SendDeleteWindow(window);
+    ASSERT_TRUE(session->Process().WaitExit(kWait));
+    EXPECT_EQ(0, session->Process().ExitCode());
+}
+
+// Several launches at the same moment: one window, and every other launch
+// ends with status 0.
+TEST(SingleLaunch, SimultaneousLaunchesOpenOneWindow) {
+    std::string error;
+    std::unique_ptr<Xvfb> server = Xvfb::Start(&error);
+    ASSERT_TRUE(server) << error;
+    std::unique_ptr<XClient> client = XClient::Connect(server->Name(), &error);
+    ASSERT_TRUE(client) << error;
+
+    TempDir folder;
+    constexpr int kLaunches = 4;
+    std::vector<std::unique_ptr<ChildProcess>> launches;
+    for (int i = 0; i < kLaunches; i++) {
+        launches.push_back(
+            ChildProcess::Launch(MoravelOn(server->Name(), folder, std::to_string(i)), &error));
+        ASSERT_TRUE(launches.back()) << error;
+    }
+
+    // Wait, all at once, until all but one have ended.
+    Deadline deadline(kWait);
+    int running = kLaunches;
+    while (running > 1 && !deadline.Passed()) {
+        std::vector<pollfd> pollers;
+        for (auto& launch : launches) {
+            if (!launch->HasExited())
+                pollers.push_back({launch->ExitFd(), POLLIN, 0});
+        }
+        poll(pollers.data(), pollers.size(), deadline.RemainingMs());
+        running = 0;
+        for (auto& launch : launches)
+            running += launch->WaitExit(milliseconds(0)) ? 0 : 1;
+    }
+    ASSERT_EQ(1, running);
+
+    ChildProcess* first = nullptr;
+    for (size_t i = 0; i < launches.size(); i++) {
+        if (!launches[i]->HasExited()) {
+            first = launches[i].get();
+            continue;
+        }
+        EXPECT_TRUE(launches[i]->ExitedNormally());
+        EXPECT_EQ(0, launches[i]->ExitCode()) << ReadFile(folder / (std::to_string(i) + ".stderr"));
+    }
+    ASSERT_NE(nullptr, first);
+    const Window window = client->WaitForWindowOf(first->Pid(), kWait);
+    ASSERT_NE(0u, window);
+    EXPECT_EQ(std::vector<Window>{window}, MoravelWindows(*client));
+
+    client->SendDeleteWindow(window);
+    ASSERT_TRUE(first->WaitExit(kWait));
+    EXPECT_EQ(0, first->ExitCode());
+}
+
+}  // namespace
+}  // namespace e2e
