@@ -1,0 +1,101 @@
+#include "MoravelFixture.h"
+
+#include "Globals.h"
+
+#include <ListView.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+BRect ToWindow(const BView* view, BRect rect) {
+    for (; view != nullptr; view = view->Parent())
+        rect = view->ConvertToParent(rect);
+    return rect;
+}
+
+}  // namespace
+
+void MoravelFixture::TearDown() {
+    fRun.reset();
+    fDriver.reset();
+    fApp.reset();
+    kit::test::OffscreenTest::TearDown();
+}
+
+void MoravelFixture::Start() {
+    fApp = std::make_unique<sApp>();
+    fWindow = kit::test::FindWindow("Moravel");
+    ASSERT_NE(fWindow, nullptr);
+    fDriver.emplace(fWindow);
+    fRun.emplace(fApp.get());
+    ASSERT_TRUE(fDriver->Sync());
+}
+
+bool MoravelFixture::Ended() {
+    return fRun->Join();
+}
+
+BRect MoravelFixture::FrameOf(const char* viewName) {
+    std::optional<BRect> frame = kit::test::Read<BRect>(fWindow, [this, viewName] {
+        BView* view = fWindow->FindView(viewName);
+        return view != nullptr ? ToWindow(view->Parent(), view->Frame()) : BRect();
+    });
+    return frame.value_or(BRect());
+}
+
+BRect MoravelFixture::RowFrame(int index) {
+    std::optional<BRect> frame =
+        kit::test::Read<BRect>(fWindow, [index] { return ToWindow(blv, blv->ItemFrame(index)); });
+    return frame.value_or(BRect());
+}
+
+BPoint MoravelFixture::Center(BRect frame) {
+    return BPoint(static_cast<int>((frame.left + frame.right) / 2),
+                  static_cast<int>((frame.top + frame.bottom) / 2));
+}
+
+int32 MoravelFixture::Selection() {
+    return kit::test::Read<int32>(fWindow, [] { return blv->CurrentSelection(0); }).value_or(-100);
+}
+
+std::string MoravelFixture::FocusName() {
+    return kit::test::Read<std::string>(
+               fWindow,
+               [this] {
+                   BView* focus = fWindow->CurrentFocus();
+                   return std::string(focus != nullptr ? focus->Name() : "(none)");
+               })
+        .value_or("(window gone)");
+}
+
+std::filesystem::path MoravelFixture::Settings() const {
+    return BootFolder() / "home/config/settings/kernel/drivers/vesa";
+}
+
+std::optional<std::string> MoravelFixture::SettingsContent() const {
+    if (!std::filesystem::exists(Settings()))
+        return std::nullopt;
+    return Read(Settings());
+}
+
+std::filesystem::path MoravelFixture::ShutdownLog() const {
+    return BootFolder() / "var/log/shutdown-requests";
+}
+
+std::string MoravelFixture::Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void MoravelFixture::Write(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string SettingsFor(const std::string& modeLine) {
+    return "# This VESA mode was set by Moravel 1.1\n" + modeLine + "\n";
+}
