@@ -7,12 +7,12 @@
 #ifndef _INVOKER_H
 #define _INVOKER_H
 
+#include <Message.h>
 #include <Messenger.h>
 #include <SupportDefs.h>
 
 class BHandler;
 class BLooper;
-class BMessage;
 
 class BInvoker {
 public:

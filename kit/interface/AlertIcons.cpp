@@ -11,19 +11,12 @@ public:
 
     void Color(uint8 red, uint8 green, uint8 blue) { fView->SetHighColor(red, green, blue); }
     void FillRect(float l, float t, float r, float b) { fView->FillRect(Rect(l, t, r, b)); }
-    void StrokeRect(float l, float t, float r, float b) { fView->StrokeRect(Rect(l, t, r, b)); }
     void FillEllipse(float l, float t, float r, float b) { fView->FillEllipse(Rect(l, t, r, b)); }
-    void StrokeEllipse(float l, float t, float r, float b) {
-        fView->StrokeEllipse(Rect(l, t, r, b));
-    }
     void Line(float x1, float y1, float x2, float y2) {
         fView->StrokeLine(Point(x1, y1), Point(x2, y2));
     }
     void FillTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
         fView->FillTriangle(Point(x1, y1), Point(x2, y2), Point(x3, y3));
-    }
-    void StrokeTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-        fView->StrokeTriangle(Point(x1, y1), Point(x2, y2), Point(x3, y3));
     }
     // An octagon in the square (l, t)-(l + size - 1, t + size - 1) whose
     // corners are cut by `cut` pixels.
@@ -51,42 +44,40 @@ private:
 void DrawIdea(IconPen& pen) {
     // Rays.
     pen.Color(230, 160, 0);
-    pen.Line(15, 0, 15, 1);
-    pen.Line(16, 0, 16, 1);
-    pen.Line(5, 3, 7, 5);
-    pen.Line(26, 3, 24, 5);
-    pen.Line(1, 11, 4, 11);
-    pen.Line(27, 11, 30, 11);
-    pen.Line(4, 19, 6, 18);
-    pen.Line(27, 19, 25, 18);
-    // The glass: a round top narrowing into a neck.
+    pen.Line(3, 2, 5, 4);
+    pen.Line(28, 2, 26, 4);
+    pen.Line(0, 10, 3, 10);
+    pen.Line(28, 10, 31, 10);
+    pen.Line(3, 18, 5, 16);
+    pen.Line(28, 18, 26, 16);
+    // The glass: a round top narrowing into a neck, outlined.
     pen.Color(120, 90, 0);
-    pen.FillEllipse(8, 3, 23, 18);
-    pen.FillRect(11, 14, 20, 22);
+    pen.FillEllipse(7, 1, 24, 18);
+    pen.FillRect(11, 14, 20, 23);
     pen.Color(255, 236, 90);
-    pen.FillEllipse(9, 4, 22, 17);
-    pen.FillRect(12, 14, 19, 22);
+    pen.FillEllipse(8, 2, 23, 17);
+    pen.FillRect(12, 14, 19, 23);
     pen.Color(255, 250, 200);
-    pen.FillEllipse(11, 6, 14, 10);
-    // The filament.
+    pen.FillEllipse(10, 4, 13, 8);
+    // The filament and its leads.
     pen.Color(220, 110, 0);
     pen.Line(13, 15, 14, 12);
     pen.Line(14, 12, 15, 15);
     pen.Line(15, 15, 16, 12);
     pen.Line(16, 12, 17, 15);
     pen.Line(17, 15, 18, 12);
-    pen.Line(13, 15, 13, 21);
-    pen.Line(18, 12, 18, 21);
+    pen.Line(13, 15, 13, 23);
+    pen.Line(18, 12, 18, 23);
     // The screw base and its contact.
     pen.Color(80, 80, 88);
-    pen.FillRect(11, 23, 20, 28);
+    pen.FillRect(10, 24, 21, 29);
     pen.Color(176, 176, 184);
-    pen.FillRect(12, 23, 19, 27);
+    pen.FillRect(11, 24, 20, 28);
     pen.Color(120, 120, 128);
-    pen.Line(12, 24, 19, 25);
-    pen.Line(12, 26, 19, 27);
+    pen.Line(11, 25, 20, 26);
+    pen.Line(11, 27, 20, 28);
     pen.Color(60, 60, 64);
-    pen.FillRect(14, 29, 17, 30);
+    pen.FillRect(13, 30, 18, 31);
 }
 
 void DrawStop(IconPen& pen) {
