@@ -34,8 +34,8 @@ bool SaveSelection() {
 
     std::string text = "The display mode could not be saved.\n\n" + status.Describe() +
                        "\n\nThe driver settings were not changed.";
-    BAlert* alert =
-        new BAlert("Moravel", text.c_str(), "OK", NULL, NULL, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+    BAlert* alert = new BAlert("Moravel: not saved", text.c_str(), "OK", NULL, NULL,
+                               B_WIDTH_AS_USUAL, B_STOP_ALERT);
     alert->Go();
     return false;
 }

@@ -56,6 +56,16 @@ BPoint MoravelFixture::Center(BRect frame) {
                   static_cast<int>((frame.top + frame.bottom) / 2));
 }
 
+bool MoravelFixture::SelectRow(int index) {
+    if (!Driver().Click(Center(RowFrame(0))))
+        return false;
+    for (int row = 0; row < index; row++) {
+        if (!Driver().Key("\x1f"))
+            return false;
+    }
+    return Selection() == index;
+}
+
 int32 MoravelFixture::Selection() {
     return kit::test::Read<int32>(fWindow, [] { return blv->CurrentSelection(0); }).value_or(-100);
 }

@@ -37,6 +37,13 @@ protected:
     BRect RowFrame(int index);
     static BPoint Center(BRect frame);
     bool ClickView(const char* viewName) { return Driver().Click(Center(FrameOf(viewName))); }
+    // For a button that opens an alert.
+    bool ClickViewWithoutWaiting(const char* viewName) {
+        return Driver().ClickWithoutWaiting(Center(FrameOf(viewName)));
+    }
+    // Selects mode row `index` as a user would: a click on the first row,
+    // then Down until it is reached.
+    bool SelectRow(int index);
 
     // The list's selection, read on the window's thread.
     int32 Selection();

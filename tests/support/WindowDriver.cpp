@@ -95,6 +95,22 @@ bool WindowDriver::Click(BPoint where, uint32 buttons, int32 clicks) {
     return MouseDown(where, buttons, clicks) && MouseUp(where, 0);
 }
 
+bool WindowDriver::KeyDownWithoutWaiting(const std::string& bytes, uint32 modifiers) {
+    InputEvent event;
+    event.type = InputEvent::Type::KeyDown;
+    event.bytes = bytes;
+    event.modifiers = modifiers;
+    return _Inject(event, false);
+}
+
+bool WindowDriver::ClickWithoutWaiting(BPoint where) {
+    InputEvent release;
+    release.type = InputEvent::Type::MouseUp;
+    release.x = where.x;
+    release.y = where.y;
+    return MouseDown(where) && _Inject(release, false);
+}
+
 bool WindowDriver::Wheel(BPoint where, float deltaY) {
     InputEvent event;
     event.type = InputEvent::Type::Wheel;

@@ -50,6 +50,11 @@ public:
     bool MouseMove(BPoint where, uint32 buttons = 0);
     // A press and a release at the same place.
     bool Click(BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON, int32 clicks = 1);
+    // A click whose release is not waited for: for a button that opens an
+    // alert, which holds the window's thread until it is dismissed.
+    bool ClickWithoutWaiting(BPoint where);
+    // A key press that is not waited for: for a key that closes the window.
+    bool KeyDownWithoutWaiting(const std::string& bytes, uint32 modifiers = 0);
     // deltaY > 0 scrolls down, in lines.
     bool Wheel(BPoint where, float deltaY);
     bool KeyDown(const std::string& bytes, uint32 modifiers = 0);

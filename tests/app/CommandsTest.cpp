@@ -1,0 +1,235 @@
+// What Moravel's buttons do: saving, saving and restarting, cancelling, the
+// about box, and a save that fails.
+#include "MoravelFixture.h"
+
+#include "Globals.h"
+#include "ModeTable.h"
+#include "sView.h"
+
+#include <Alert.h>
+#include <Application.h>
+#include <Button.h>
+#include <Message.h>
+#include <PictureButton.h>
+
+#include "interface/AlertAccess.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kAboutText[] =
+    "Moravel V.1.1\n\n"
+    "A no-fuss VESA mode selection program for people with unsupported video cards.\n\n";
+
+class Commands : public MoravelFixture {
+protected:
+    // What an alert shows, read on its own thread.
+    struct AlertShown {
+        std::string text;
+        alert_type type = B_EMPTY_ALERT;
+        std::vector<std::string> buttons;
+    };
+    static AlertShown Inspect(BAlert* alert) {
+        return kit::test::Read<AlertShown>(
+                   alert,
+                   [alert] {
+                       AlertShown shown;
+                       shown.text = kit::AlertAccess::Text(alert);
+                       shown.type = kit::AlertAccess::Type(alert);
+                       for (int32 i = 0; i < kit::AlertAccess::CountButtons(alert); i++)
+                           shown.buttons.push_back(alert->ButtonAt(i)->Label());
+                       return shown;
+                   })
+            .value_or(AlertShown());
+    }
+
+    int32 LogoValue() {
+        return kit::test::Read<int32>(
+                   Window(),
+                   [this] { return static_cast<BControl*>(Window()->FindView("logo"))->Value(); })
+            .value_or(-1);
+    }
+};
+
+struct SaveCase {
+    const char* name;
+    int row;  // -1: nothing selected
+    const char* line;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Save : public Commands, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(Save, WritesTheSelectedModeAndQuits) {
+    Start();
+    if (GetParam().row >= 0) {
+        ASSERT_TRUE(SelectRow(GetParam().row));
+    }
+    ASSERT_TRUE(ClickViewWithoutWaiting("Save"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(SettingsContent(), SettingsFor(GetParam().line));
+    EXPECT_EQ(selectedMode, GetParam().row);
+    EXPECT_FALSE(fs::exists(ShutdownLog()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Save,
+                         ::testing::Values(SaveCase{"Row7", 7, "mode 1024 768 16"},
+                                           SaveCase{"Row4", 4, "mode 800 600 8"},
+                                           SaveCase{"Row11", 11, "mode 1600 1200 16"},
+                                           SaveCase{"NothingSelected", -1, "mode 640 480 8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, SaveAndRebootWritesTheFileThenRunsShutdownThenQuits) {
+    Start();
+    ASSERT_TRUE(SelectRow(9));
+    ASSERT_TRUE(ClickViewWithoutWaiting("Save & Reboot"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(SettingsContent(), SettingsFor("mode 1280 1024 16"));
+
+    // One request, recorded after the file was complete.
+    std::string log = Read(ShutdownLog());
+    ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("restart requested"), std::string::npos) << log;
+    struct tm when = {};
+    int millis = 0;
+    ASSERT_NE(strptime(log.c_str(), "%Y-%m-%dT%H:%M:%S", &when), nullptr) << log;
+    sscanf(log.c_str() + 20, "%3d", &millis);
+    long long requested = static_cast<long long>(timegm(&when)) * 1000 + millis;
+    struct stat file;
+    ASSERT_EQ(stat(Settings().c_str(), &file), 0);
+    long long written =
+        static_cast<long long>(file.st_mtim.tv_sec) * 1000 + file.st_mtim.tv_nsec / 1000000;
+    EXPECT_GE(requested, written);
+}
+
+TEST_F(Commands, CancelKeepsAnExistingFileAndQuits) {
+    const std::string old = "# kept\nmode 1600 1200 8\nsomething else\n";
+    Write(Settings(), old);
+    Start();
+    ASSERT_TRUE(SelectRow(2));
+    ASSERT_TRUE(ClickViewWithoutWaiting("Cancel"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(SettingsContent(), old);
+    EXPECT_EQ(BootFiles(), std::vector<std::string>{"home/config/settings/kernel/drivers/vesa"});
+}
+
+TEST_F(Commands, TheLogoShowsTheAboutBoxAndTheWindowStaysOpen) {
+    Start();
+    ASSERT_TRUE(SelectRow(3));
+    for (int round = 1; round <= 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ClickViewWithoutWaiting("logo"));
+        BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel \n"));
+        ASSERT_NE(alert, nullptr);
+        AlertShown shown = Inspect(alert);
+        EXPECT_EQ(shown.type, B_IDEA_ALERT);
+        EXPECT_EQ(shown.buttons, std::vector<std::string>{"Nice to know."});
+        ASSERT_EQ(shown.text.rfind(kAboutText, 0), 0u) << shown.text;
+        // Two lines of notice follow, each ending in a line feed.
+        std::string notice = shown.text.substr(sizeof(kAboutText) - 1);
+        EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 2) << notice;
+        EXPECT_EQ(notice.back(), '\n');
+        EXPECT_NE(notice.find("Moravel authors"), std::string::npos);
+        EXPECT_NE(notice.find("MIT"), std::string::npos);
+
+        kit::test::WindowDriver box(alert);
+        if (round == 1) {
+            ASSERT_TRUE(box.KeyDownWithoutWaiting("\n"));
+        } else {
+            BRect button = kit::test::Read<BRect>(alert, [alert] {
+                               BButton* button = alert->ButtonAt(0);
+                               return button->ConvertToParent(button->Bounds());
+                           }).value_or(BRect());
+            ASSERT_TRUE(box.ClickWithoutWaiting(Center(button)));
+        }
+        // The main window handles input again once the alert is gone.
+        ASSERT_TRUE(Driver().Sync());
+        EXPECT_EQ(Selection(), 3);
+        EXPECT_EQ(LogoValue(), round % 2);
+        EXPECT_EQ(Display().Windows().size(), 1u);
+    }
+    EXPECT_FALSE(SettingsContent());
+}
+
+// A save that cannot write tells the user why, writes nothing, runs no
+// shutdown and keeps the program running; a later save can succeed.
+TEST_F(Commands, AFailedSaveShowsTheReasonAndKeepsRunning) {
+    Write(BootFolder() / "home/config", "in the way\n");
+    Start();
+    ASSERT_TRUE(SelectRow(5));
+    for (const char* button : {"Save", "Save & Reboot"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(ClickViewWithoutWaiting(button));
+        BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel: not saved"));
+        ASSERT_NE(alert, nullptr);
+        AlertShown shown = Inspect(alert);
+        EXPECT_EQ(shown.type, B_STOP_ALERT);
+        EXPECT_NE(shown.text.find((BootFolder() / "home/config").string()), std::string::npos)
+            << shown.text;
+        EXPECT_NE(shown.text.find("Not a directory"), std::string::npos) << shown.text;
+        kit::test::WindowDriver box(alert);
+        ASSERT_TRUE(box.KeyDownWithoutWaiting("\n"));
+        ASSERT_TRUE(Driver().Sync());
+        EXPECT_EQ(Read(BootFolder() / "home/config"), "in the way\n");
+        EXPECT_FALSE(fs::exists(ShutdownLog()));
+        EXPECT_EQ(Selection(), 5);
+    }
+
+    // The user clears the way and saves again.
+    fs::remove(BootFolder() / "home/config");
+    ASSERT_TRUE(ClickViewWithoutWaiting("Save"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(SettingsContent(), SettingsFor("mode 800 600 16"));
+}
+
+// A window that keeps what reaches it.
+class RecordingWindow : public BWindow {
+public:
+    RecordingWindow()
+        : BWindow(BRect(0, 0, 315, 160), "Recorder", B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE) {}
+    void MessageReceived(BMessage* message) override {
+        received.push_back(message->what);
+        int32 value = 0;
+        if (message->FindInt32("value", &value) == B_OK)
+            values.push_back(value);
+    }
+    std::vector<uint32> received;
+    std::vector<int32> values;
+};
+
+TEST_F(Commands, OtherCodesGoToTheBaseUnchanged) {
+    BApplication app("application/x-vnd.Moravel");
+    RecordingWindow* window = new RecordingWindow();
+    sView* view = new sView(window->Bounds(), "sview");
+    window->AddChild(view);
+    window->Show();
+    kit::test::WindowDriver driver(window);
+
+    BMessage other('zzzz');
+    other.AddInt32("value", 42);
+    ASSERT_EQ(window->PostMessage(&other, view), B_OK);
+    ASSERT_TRUE(driver.Sync());
+    struct Seen {
+        std::vector<uint32> received;
+        std::vector<int32> values;
+    };
+    Seen seen = kit::test::Read<Seen>(window, [window] {
+                    return Seen{window->received, window->values};
+                }).value_or(Seen());
+    EXPECT_EQ(seen.received, std::vector<uint32>{'zzzz'});
+    EXPECT_EQ(seen.values, std::vector<int32>{42});
+    EXPECT_FALSE(SettingsContent());
+    window->Lock();
+    window->Quit();
+}
+
+}  // namespace
