@@ -8,7 +8,9 @@
 #include "XClient.h"
 #include "Xvfb.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ public:
     static std::unique_ptr<AppSession> Start(const std::string& program,
                                              const std::vector<std::string>& args,
                                              std::string* error = nullptr);
+    // The first half of Start: the folder, the boot volume and the X server,
+    // so that a test can set up the boot volume before it launches.
+    static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr);
+    // The second half: starts `program` once, with `env` changing its
+    // environment beyond DISPLAY and MORAVEL_BOOT. False, with the reason in
+    // `error`, when it cannot be started.
+    bool Launch(const std::string& program, const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& env = {},
+                std::string* error = nullptr);
 
     ChildProcess& Process() { return *fProcess; }
     XClient& Client() { return *fClient; }
@@ -29,13 +40,19 @@ public:
 
     // The host path of a path on the program's boot volume ("/boot/...").
     std::string BootPath(const std::string& platformPath) const;
+    // The path of `name` in the session's folder, for the test's own files.
+    std::string FolderPath(const std::string& name) const { return fFolder / name; }
     // What the program wrote to standard error so far.
     std::string Stderr() const;
 
     // The program's window once it is on screen; 0 when none came in time.
     Window WaitForWindow(milliseconds timeout);
-    // Moves the pointer to (x, y) in `window` and clicks `button` there.
-    bool Click(Window window, int x, int y, int button = 1);
+    // Another window of the program than `first`, once it is on screen; 0
+    // when none came in time.
+    Window WaitForOtherWindow(Window first, milliseconds timeout);
+    // Moves the pointer to (x, y) in `window` and clicks `button` there,
+    // `times` times.
+    bool Click(Window window, int x, int y, int button = 1, int times = 1);
     // Gives `window` the keyboard focus and types the keys (xdotool names).
     bool Keys(Window window, const std::vector<std::string>& keys);
     // Stops the X server under the running program; the session's own

@@ -1,0 +1,168 @@
+// Saving a mode with the real program, as a user would: picking the row with
+// the mouse or the keyboard alone, "Save & Reboot" and its shutdown request,
+// and a save that fails.
+#include "MoravelSessionTest.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace e2e {
+namespace {
+
+// How the mouse brings row 7 into view: the scroll bar's down arrow, its
+// track below the thumb, or the wheel over the list. Each goes on to the
+// bottom of the list.
+struct ScrollCase {
+    const char* name;
+    Point where;
+    int button;
+    int clicks;
+};
+
+void PrintTo(const ScrollCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MoravelMouseSaveTest : public MoravelSessionTest,
+                             public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(MoravelMouseSaveTest, WritesThePickedModeAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Click(GetParam().where, GetParam().button, GetParam().clicks);
+    Click(kRowSevenAtBottom);
+    ASSERT_TRUE(WaitForRowSelected(kRowSevenAtBottom.y)) << "the row did not show as selected";
+    Click(kSaveButton);
+
+    ExpectExitsWithZero();
+    EXPECT_EQ(ReadBootFile(kSettingsFile), kRowSevenSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolling, MoravelMouseSaveTest,
+                         ::testing::Values(ScrollCase{"DownArrow", kScrollDownArrow, 1, 8},
+                                           ScrollCase{"Track", kScrollTrackNearBottom, 1, 2},
+                                           ScrollCase{"Wheel", kListMiddle, 5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys that pick row 7 and press "Save", starting from the window with
+// nothing focused.
+struct KeysCase {
+    const char* name;
+    std::vector<std::string> keys;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MoravelKeyboardSaveTest : public MoravelSessionTest,
+                                public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(MoravelKeyboardSaveTest, WritesThePickedModeAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Type(GetParam().keys);
+
+    ExpectExitsWithZero();
+    EXPECT_EQ(ReadBootFile(kSettingsFile), kRowSevenSettings);
+}
+
+std::vector<std::string> Repeat(const std::string& key, int times) {
+    return std::vector<std::string>(times, key);
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> keys;
+    for (const auto& part : parts)
+        keys.insert(keys.end(), part.begin(), part.end());
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MoravelKeyboardSaveTest,
+    ::testing::Values(
+        KeysCase{"DownFromNothingThenSpace", Join({{"Tab"}, Repeat("Down", 8), {"Tab", "space"}})},
+        KeysCase{"EndThenUpThenEnter", Join({{"Tab", "End"}, Repeat("Up", 4), {"Tab", "Return"}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Programs by the names of the host's own commands, first on the PATH that
+// the program is given; each notes in a marker file that it ran.
+void PlaceDecoys(const std::string& folder, const std::string& marker) {
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"shutdown", "reboot", "poweroff"}) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\necho \"$0 $*\" >> '" << marker << "'\n";
+        ASSERT_EQ(chmod(path.c_str(), 0755), 0) << path;
+    }
+}
+
+class MoravelRebootTest : public MoravelSessionTest {};
+
+TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCommands) {
+    const std::string decoys = fSession->FolderPath("decoys");
+    const std::string marker = fSession->FolderPath("decoy-ran");
+    ASSERT_NO_FATAL_FAILURE(PlaceDecoys(decoys, marker));
+    const char* hostPath = getenv("PATH");
+    ASSERT_NO_FATAL_FAILURE(
+        Launch({{"PATH", decoys + ":" + (hostPath != nullptr ? hostPath : "/usr/bin:/bin")}}));
+
+    Click(kRowFourUnscrolled);
+    ASSERT_TRUE(WaitForRowSelected(kRowFourUnscrolled.y));
+    Click(kRebootButton);
+
+    ExpectExitsWithZero();
+    EXPECT_EQ(ReadBootFile(kSettingsFile),
+              "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
+    std::optional<std::string> requests = ReadBootFile(kRequestLog);
+    ASSERT_TRUE(requests) << "no shutdown request recorded: " << fSession->Stderr();
+    EXPECT_TRUE(std::regex_match(*requests, std::regex("\\S+ restart requested\n"))) << *requests;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a host command ran";
+}
+
+// A save that cannot write the file: the home folder's "config" is a plain
+// file, so the settings folder cannot exist.
+struct FailedSaveCase {
+    const char* name;
+    Point button;
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MoravelFailedSaveTest : public MoravelSessionTest,
+                              public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(MoravelFailedSaveTest, TellsTheUserAndKeepsRunning) {
+    const std::string config = fSession->BootPath("/boot/home/config");
+    std::filesystem::remove_all(config);
+    std::ofstream(config) << "not a folder\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+
+    Click(kRowFourUnscrolled);
+    Click(GetParam().button);
+    const Window alert = WaitForDialog();
+    ASSERT_NE(alert, 0u) << "no alert: " << fSession->Stderr();
+    EXPECT_EQ(fSession->Client().WmName(alert), "Moravel: not saved");
+    ASSERT_NO_FATAL_FAILURE(DismissWithEnter(alert));
+
+    EXPECT_FALSE(fSession->Process().HasExited());
+    const std::vector<Window> windows = fSession->Client().TopLevelWindows();
+    EXPECT_EQ(windows, std::vector<Window>{fWindow});
+    EXPECT_FALSE(ReadBootFile(kRequestLog)) << "a shutdown was requested";
+    EXPECT_EQ(ReadBootFile("/boot/home/config"), "not a folder\n");
+
+    // Still answering: the user gives up.
+    Click(kCancelButton);
+    ExpectExitsWithZero();
+    EXPECT_FALSE(ReadBootFile(kRequestLog)) << "a shutdown was requested";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MoravelFailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"Save", kSaveButton},
+                                           FailedSaveCase{"SaveAndReboot", kRebootButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
