@@ -141,8 +141,11 @@ void BLooper::Quit() {
     }
     if (_IsRunning()) {
         std::thread::id thread = fLoopThread;
+        // The looper, and perhaps its port, go away as soon as the quit
+        // arrives, maybe before PostQuit() returns.
+        std::shared_ptr<kit::MessagePort> port = fPort;
         _UnlockFully();
-        fPort->PostQuit();
+        port->PostQuit();
         kit::ThreadRegistry::Get().Join(thread);
         return;
     }

@@ -5,12 +5,12 @@ namespace kit {
 MessagePort::MessagePort(BLooper* looper) : fLooper(looper) {}
 
 status_t MessagePort::Post(PortEntry entry) {
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        if (!fOpen)
-            return B_BAD_PORT_ID;
-        fEntries.push_back(std::move(entry));
-    }
+    // Notified under the lock: once the looper has the entry, it may quit and
+    // release the port.
+    std::lock_guard<std::mutex> lock(fLock);
+    if (!fOpen)
+        return B_BAD_PORT_ID;
+    fEntries.push_back(std::move(entry));
     fCondition.notify_one();
     return B_OK;
 }
