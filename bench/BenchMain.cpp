@@ -1,0 +1,127 @@
+// Moravel's benchmark on one private Xvfb: Moravel against a minimal Xlib
+// program, xmessage and zenity --list showing the twelve modes (time to the
+// first painted frame, peak memory, CPU while idle), and Moravel's save round
+// trip against a shell one-liner. Run it through bench/run-all.
+#include "ProcessStats.h"
+#include "ProgramProbe.h"
+#include "Report.h"
+#include "SaveRoundTrip.h"
+
+#include "FakeInput.h"
+#include "TempDir.h"
+#include "XClient.h"
+#include "Xvfb.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kModes[] = {
+    "640   x  400 x 8", "640   x  400 x 16", "640   x  480 x 8", "640   x  480 x 16",
+    "800   x  600 x 8", "800   x  600 x 16", "1024 x  768 x 8",  "1024 x  768 x 16",
+    "1280 x 1024 x 8",  "1280 x 1024 x 16",  "1600 x 1200 x 8",  "1600 x 1200 x 16",
+};
+
+int Usage() {
+    fprintf(stderr,
+            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] MORAVEL "
+            "MINIMAL_XLIB_WINDOW\n");
+    return 2;
+}
+
+std::vector<bench::Program> Programs(const std::string& moravel, const std::string& minimal,
+                                     bool framesOnly) {
+    std::string text = "Moravel";
+    for (const char* mode : kModes)
+        text += std::string("\n") + mode;
+    std::vector<bench::Program> programs = {{"Moravel", {moravel}}, {"minimal Xlib", {minimal}}};
+    if (framesOnly)
+        return programs;
+    programs.push_back({"xmessage", {"xmessage", "-buttons", "Save,Save & Reboot,Cancel", text}});
+    bench::Program zenity = {"zenity --list",
+                             {"zenity", "--list", "--title=Moravel", "--column=Mode"}};
+    for (const char* mode : kModes)
+        zenity.argv.push_back(mode);
+    programs.push_back(zenity);
+    return programs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    double idleSeconds = 10;
+    bool framesOnly = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
+            idleSeconds = atof(argv[++i]);
+        else if (strcmp(argv[i], "--frames-only") == 0)
+            framesOnly = true;
+        else if (argv[i][0] == '-')
+            return Usage();
+        else
+            paths.push_back(argv[i]);
+    }
+    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0)
+        return Usage();
+
+    const std::vector<bench::Program> programs = Programs(paths[0], paths[1], framesOnly);
+    std::string error;
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error);
+    std::unique_ptr<e2e::XClient> client;
+    if (server)
+        client = e2e::XClient::Connect(server->Name(), &error);
+    if (!client) {
+        fprintf(stderr, "moravel_bench: %s\n", error.c_str());
+        return 1;
+    }
+    if (!bench::HasFakeInput(client->Raw())) {
+        fprintf(stderr, "moravel_bench: the X server lacks the XTEST extension\n");
+        return 1;
+    }
+    e2e::TempDir home;
+
+    bench::Report report;
+    report.runs = runs;
+    report.idleSeconds = idleSeconds;
+    report.display = server->Name();
+    report.loadBefore = bench::LoadAverage();
+    std::vector<std::vector<bench::LaunchSample>> samples(programs.size());
+    std::vector<double> moravelSaves, shellSaves;
+    // Round 0 warms the file cache and the server; it is not counted.
+    for (int round = 0; round <= runs; round++) {
+        fprintf(stderr, "\rround %d of %d", round, runs);
+        for (size_t p = 0; p < programs.size(); p++) {
+            bench::LaunchSample sample;
+            if (!bench::ProbeProgram(*client, server->Name(), home, programs[p], idleSeconds,
+                                     &sample))
+                return 1;
+            if (round > 0)
+                samples[p].push_back(sample);
+        }
+        if (framesOnly)
+            continue;
+        double moravelMs = 0, shellMs = 0;
+        if (!bench::MoravelSaveRoundTrip(*client, server->Name(), home, paths[0], &moravelMs) ||
+            !bench::ShellSaveRoundTrip(home, &shellMs))
+            return 1;
+        if (round > 0) {
+            moravelSaves.push_back(moravelMs);
+            shellSaves.push_back(shellMs);
+        }
+    }
+    fprintf(stderr, "\n");
+    report.loadAfter = bench::LoadAverage();
+
+    for (size_t p = 0; p < programs.size(); p++)
+        report.programs.push_back(bench::Summarize(programs[p].name, samples[p]));
+    report.moravelSaveMs = bench::Median(moravelSaves);
+    report.shellSaveMs = bench::Median(shellSaves);
+    bench::PrintReport(report);
+    return 0;
+}
