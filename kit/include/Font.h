@@ -1,5 +1,5 @@
 // Fonts. Text is drawn with Cairo's toy text API through fontconfig; the
-// plain font is "DejaVu Sans" at 12 points, antialiased in grey with slight
+// plain font is "DejaVu Sans" at 11 points, antialiased in grey with slight
 // hinting and whole-pixel advances, so that widths measured here match what is
 // drawn.
 #ifndef _FONT_H

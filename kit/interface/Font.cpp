@@ -10,7 +10,7 @@ namespace {
 
 const char* const kPlainFamily = "DejaVu Sans";
 const char* const kFixedFamily = "DejaVu Sans Mono";
-const float kPlainSize = 12;
+const float kPlainSize = 11;
 
 BFont MakeFont(const char* family, uint16 face) {
     BFont font;
