@@ -55,7 +55,8 @@ test)
     ;;
 check)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${check_packages[@]}"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+    export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
     build_dir=build-asan build -DMORAVEL_SANITIZE=address,undefined
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
     build_dir=build-tsan build -DMORAVEL_SANITIZE=thread
