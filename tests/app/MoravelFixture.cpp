@@ -37,6 +37,10 @@ bool MoravelFixture::Ended() {
     return fRun->Join();
 }
 
+bool MoravelFixture::Running() {
+    return !fRun->HasReturned();
+}
+
 BRect MoravelFixture::FrameOf(const char* viewName) {
     std::optional<BRect> frame = kit::test::Read<BRect>(fWindow, [this, viewName] {
         BView* view = fWindow->FindView(viewName);

@@ -28,6 +28,8 @@ protected:
     void Start();
     // Waits until Run() has returned.
     bool Ended();
+    // True while Run() goes on.
+    bool Running();
 
     BWindow* Window() const { return fWindow; }
     kit::test::WindowDriver& Driver() { return *fDriver; }
