@@ -45,6 +45,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
       fText(text != nullptr ? text : ""),
       fType(type),
       fView(new kit::AlertView(Bounds(), type)) {
+    assert(button0 != nullptr);
     AddChild(fView);
     const char* labels[] = {button0, button1, button2};
     for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
