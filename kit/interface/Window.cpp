@@ -208,19 +208,19 @@ void BWindow::Show() {
         fShowLevel = 0;
         fDisplay = kit::GetDisplay();
         if (fDisplay != nullptr) {
-            kit::WindowSpec spec;
-            spec.title = fTitle;
-            spec.x = (int32)fFrame.left;
-            spec.y = (int32)fFrame.top;
-            spec.width = fFrame.IntegerWidth() + 1;
-            spec.height = fFrame.IntegerHeight() + 1;
-            spec.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
-            spec.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
-            spec.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
-            spec.modal = IsModal();
-            spec.instanceName = program_invocation_short_name;
-            spec.className = program_invocation_short_name;
-            fDisplayId = fDisplay->CreateWindow(spec, fInput.get());
+            kit::WindowSpec request;
+            request.title = fTitle;
+            request.x = (int32)fFrame.left;
+            request.y = (int32)fFrame.top;
+            request.width = fFrame.IntegerWidth() + 1;
+            request.height = fFrame.IntegerHeight() + 1;
+            request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
+            request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
+            request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
+            request.modal = IsModal();
+            request.instanceName = program_invocation_short_name;
+            request.className = program_invocation_short_name;
+            fDisplayId = fDisplay->CreateWindow(request, fInput.get());
             fDisplay->ShowWindow(fDisplayId);
             fDisplay->ActivateWindow(fDisplayId);
         }

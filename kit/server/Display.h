@@ -72,7 +72,7 @@ public:
     virtual ~Display() = default;
 
     // Creates a hidden window. The listener must outlive the window.
-    virtual display_window_id CreateWindow(const WindowSpec& spec, DisplayListener* listener) = 0;
+    virtual display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) = 0;
     virtual void ShowWindow(display_window_id id) = 0;
     virtual void HideWindow(display_window_id id) = 0;
     virtual void MoveWindow(display_window_id id, int32 x, int32 y) = 0;

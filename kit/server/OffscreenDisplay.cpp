@@ -23,13 +23,13 @@ const OffscreenDisplay::Window* OffscreenDisplay::_Find(display_window_id id) co
     return it == fWindows.end() ? nullptr : &it->second;
 }
 
-display_window_id OffscreenDisplay::CreateWindow(const WindowSpec& spec,
+display_window_id OffscreenDisplay::CreateWindow(const WindowSpec& request,
                                                  DisplayListener* listener) {
     std::lock_guard<std::mutex> lock(fLock);
     display_window_id id = fNextId++;
     Window& window = fWindows[id];
     window.info.id = id;
-    window.info.spec = spec;
+    window.info.request = request;
     window.listener = listener;
     fChanged.notify_all();
     return id;
@@ -51,15 +51,15 @@ void OffscreenDisplay::HideWindow(display_window_id id) {
 void OffscreenDisplay::MoveWindow(display_window_id id, int32 x, int32 y) {
     std::lock_guard<std::mutex> lock(fLock);
     if (Window* window = _Find(id)) {
-        window->info.spec.x = x;
-        window->info.spec.y = y;
+        window->info.request.x = x;
+        window->info.request.y = y;
     }
 }
 
 void OffscreenDisplay::SetTitle(display_window_id id, const std::string& title) {
     std::lock_guard<std::mutex> lock(fLock);
     if (Window* window = _Find(id))
-        window->info.spec.title = title;
+        window->info.request.title = title;
     fChanged.notify_all();
 }
 
@@ -153,7 +153,7 @@ display_window_id OffscreenDisplay::FindWindow(const std::string& title) const {
     std::lock_guard<std::mutex> lock(fLock);
     display_window_id found = -1;
     for (const auto& [id, window] : fWindows) {
-        if (window.info.spec.title == title)
+        if (window.info.request.title == title)
             found = id;
     }
     return found;
@@ -167,7 +167,7 @@ display_window_id OffscreenDisplay::ActiveWindow() const {
 display_window_id OffscreenDisplay::_FindShown(const std::string& title) const {
     display_window_id found = -1;
     for (const auto& [id, window] : fWindows) {
-        if (window.info.shown && window.info.spec.title == title)
+        if (window.info.shown && window.info.request.title == title)
             found = id;
     }
     return found;

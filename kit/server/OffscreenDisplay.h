@@ -26,7 +26,7 @@ class OffscreenDisplay : public Display {
 public:
     struct WindowInfo {
         display_window_id id = -1;
-        WindowSpec spec;  // x, y and title follow MoveWindow and SetTitle
+        WindowSpec request;  // x, y and title follow MoveWindow and SetTitle
         bool shown = false;
         int32 presents = 0;  // how many times the window was presented
     };
@@ -34,7 +34,7 @@ public:
     OffscreenDisplay();
     ~OffscreenDisplay() override;
 
-    display_window_id CreateWindow(const WindowSpec& spec, DisplayListener* listener) override;
+    display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
     void MoveWindow(display_window_id id, int32 x, int32 y) override;

@@ -33,15 +33,15 @@ TEST_F(ShellTest, TheWindowIsTitledFixedAndPlaced) {
 
     std::optional<kit::OffscreenDisplay::WindowInfo> info = driver.Info();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->spec.title, "Moravel");
-    EXPECT_EQ(info->spec.width, 316);
-    EXPECT_EQ(info->spec.height, 161);
-    EXPECT_EQ(info->spec.x, 100);
-    EXPECT_EQ(info->spec.y, 100);
-    EXPECT_FALSE(info->spec.resizable);
-    EXPECT_FALSE(info->spec.zoomable);
-    EXPECT_TRUE(info->spec.minimizable);
-    EXPECT_FALSE(info->spec.modal);
+    EXPECT_EQ(info->request.title, "Moravel");
+    EXPECT_EQ(info->request.width, 316);
+    EXPECT_EQ(info->request.height, 161);
+    EXPECT_EQ(info->request.x, 100);
+    EXPECT_EQ(info->request.y, 100);
+    EXPECT_FALSE(info->request.resizable);
+    EXPECT_FALSE(info->request.zoomable);
+    EXPECT_TRUE(info->request.minimizable);
+    EXPECT_FALSE(info->request.modal);
     EXPECT_TRUE(info->shown);
     EXPECT_EQ(Display().ActiveWindow(), driver.Id());
     EXPECT_EQ(Display().Windows().size(), 1u);

@@ -63,17 +63,17 @@ bool ShowsPicture(cairo_surface_t* content) {
 }
 
 kit::WindowSpec MakeSpec(const std::string& title) {
-    kit::WindowSpec spec;
-    spec.title = title;
-    spec.x = 100;
-    spec.y = 100;
-    spec.width = 316;
-    spec.height = 161;
-    spec.resizable = false;
-    spec.zoomable = false;
-    spec.instanceName = "moravel";
-    spec.className = "Moravel";
-    return spec;
+    kit::WindowSpec request;
+    request.title = title;
+    request.x = 100;
+    request.y = 100;
+    request.width = 316;
+    request.height = 161;
+    request.resizable = false;
+    request.zoomable = false;
+    request.instanceName = "moravel";
+    request.className = "Moravel";
+    return request;
 }
 
 class X11DisplayTest : public ::testing::Test {
@@ -88,15 +88,15 @@ protected:
         ASSERT_TRUE(fDisplay) << error;
     }
 
-    // Shows a window made from `spec` and waits until it is on screen.
-    Window Show(const kit::WindowSpec& spec, kit::DisplayListener* listener,
+    // Shows a window made from `request` and waits until it is on screen.
+    Window Show(const kit::WindowSpec& request, kit::DisplayListener* listener,
                 kit::display_window_id* id = nullptr) {
-        const kit::display_window_id made = fDisplay->CreateWindow(spec, listener);
+        const kit::display_window_id made = fDisplay->CreateWindow(request, listener);
         fDisplay->ShowWindow(made);
         if (id != nullptr)
             *id = made;
         return fClient->WaitForWindow(
-            [&](Window window) { return fClient->NetWmName(window) == spec.title; }, kWait);
+            [&](Window window) { return fClient->NetWmName(window) == request.title; }, kWait);
     }
 
     std::vector<std::string> AtomNames(Window window, const char* property) {
@@ -128,12 +128,12 @@ class X11WindowHintsTest : public X11DisplayTest,
 
 TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     const HintsCase& param = GetParam();
-    kit::WindowSpec spec = MakeSpec(param.title);
-    spec.resizable = param.resizable;
-    spec.zoomable = param.zoomable;
-    spec.modal = param.modal;
+    kit::WindowSpec request = MakeSpec(param.title);
+    request.resizable = param.resizable;
+    request.zoomable = param.zoomable;
+    request.modal = param.modal;
     RecordingListener listener;
-    const Window window = Show(spec, &listener);
+    const Window window = Show(request, &listener);
     ASSERT_NE(window, 0u);
 
     const XClient::Rect rect = fClient->Geometry(window);
@@ -141,7 +141,7 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     EXPECT_EQ(rect.y, 100);
     EXPECT_EQ(rect.width, 316);
     EXPECT_EQ(rect.height, 161);
-    EXPECT_EQ(fClient->WmName(window), spec.title);
+    EXPECT_EQ(fClient->WmName(window), request.title);
     EXPECT_EQ(fClient->WmClass(window),
               std::make_pair(std::string("moravel"), std::string("Moravel")));
     EXPECT_EQ(fClient->Property32(window, "_NET_WM_PID"),
@@ -216,9 +216,9 @@ TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
 
 TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
     RecordingListener listener;
-    const kit::WindowSpec spec = MakeSpec("Early");
-    const kit::display_window_id id = fDisplay->CreateWindow(spec, &listener);
-    Surface picture = MakePicture(spec.width, spec.height);
+    const kit::WindowSpec request = MakeSpec("Early");
+    const kit::display_window_id id = fDisplay->CreateWindow(request, &listener);
+    Surface picture = MakePicture(request.width, request.height);
     fDisplay->Present(id, picture.get());
     fDisplay->ShowWindow(id);
 
@@ -230,17 +230,17 @@ TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
     RecordingListener listener;
     kit::display_window_id id = 0;
-    const kit::WindowSpec spec = MakeSpec("Exposed");
-    const Window window = Show(spec, &listener, &id);
+    const kit::WindowSpec request = MakeSpec("Exposed");
+    const Window window = Show(request, &listener, &id);
     ASSERT_NE(window, 0u);
     // Each present replaces the one before; only the last is repainted.
-    Surface blank = MakePicture(spec.width, spec.height);
+    Surface blank = MakePicture(request.width, request.height);
     cairo_t* cr = cairo_create(blank.get());
     cairo_set_source_rgb(cr, 1, 1, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     fDisplay->Present(id, blank.get());
-    Surface picture = MakePicture(spec.width, spec.height);
+    Surface picture = MakePicture(request.width, request.height);
     fDisplay->Present(id, picture.get());
     ASSERT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
 

@@ -26,21 +26,21 @@ class WindowSpecTest : public kit::test::AppTest, public ::testing::WithParamInt
 
 TEST_P(WindowSpecTest, TheDisplayGetsTheWindowsTitleSizeAndFlags) {
     const SpecCase& c = GetParam();
-    auto* window = new BWindow(BRect(30, 40, 229, 139), "Spec", c.type, c.flags);
+    auto* window = new BWindow(BRect(30, 40, 229, 139), "Attributes", c.type, c.flags);
     window->Show();
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
     std::optional<kit::OffscreenDisplay::WindowInfo> info = driver.Info();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->spec.title, "Spec");
-    EXPECT_EQ(info->spec.x, 30);
-    EXPECT_EQ(info->spec.y, 40);
-    EXPECT_EQ(info->spec.width, 200);
-    EXPECT_EQ(info->spec.height, 100);
-    EXPECT_EQ(info->spec.resizable, c.resizable);
-    EXPECT_EQ(info->spec.zoomable, c.zoomable);
-    EXPECT_EQ(info->spec.minimizable, c.minimizable);
-    EXPECT_EQ(info->spec.modal, c.modal);
+    EXPECT_EQ(info->request.title, "Attributes");
+    EXPECT_EQ(info->request.x, 30);
+    EXPECT_EQ(info->request.y, 40);
+    EXPECT_EQ(info->request.width, 200);
+    EXPECT_EQ(info->request.height, 100);
+    EXPECT_EQ(info->request.resizable, c.resizable);
+    EXPECT_EQ(info->request.zoomable, c.zoomable);
+    EXPECT_EQ(info->request.minimizable, c.minimizable);
+    EXPECT_EQ(info->request.modal, c.modal);
     EXPECT_EQ(window->IsModal(), c.modal);
 }
 
@@ -67,17 +67,17 @@ TEST_F(WindowTest, MovesReachTheDisplayBeforeAndAfterShow) {
     window->Show();
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
-    EXPECT_EQ(driver.Info()->spec.x, 100);
-    EXPECT_EQ(driver.Info()->spec.y, 100);
-    EXPECT_EQ(driver.Info()->spec.width, 316);
+    EXPECT_EQ(driver.Info()->request.x, 100);
+    EXPECT_EQ(driver.Info()->request.y, 100);
+    EXPECT_EQ(driver.Info()->request.width, 316);
 
     ASSERT_TRUE(kit::test::RunOn(window, [window] {
         window->MoveBy(5, -10);
         window->SetTitle("Renamed");
     }));
-    EXPECT_EQ(driver.Info()->spec.x, 105);
-    EXPECT_EQ(driver.Info()->spec.y, 90);
-    EXPECT_EQ(driver.Info()->spec.title, "Renamed");
+    EXPECT_EQ(driver.Info()->request.x, 105);
+    EXPECT_EQ(driver.Info()->request.y, 90);
+    EXPECT_EQ(driver.Info()->request.title, "Renamed");
     EXPECT_EQ(kit::test::Read<BRect>(window, [window] { return window->Frame(); }),
               BRect(105, 90, 420, 250));
 }
