@@ -1,5 +1,7 @@
 #include "interface/BitmapSurface.h"
 
+#include "interface/SystemPalette.h"
+
 #include <Bitmap.h>
 
 #include <cstring>
@@ -30,7 +32,7 @@ cairo_surface_t* MakeBitmapSurface(const BBitmap* bitmap, drawing_mode mode) {
     cairo_surface_flush(surface);
     const bool useAlpha = mode == B_OP_ALPHA;
     const bool skipMagic = mode == B_OP_OVER || mode == B_OP_ALPHA;
-    const rgb_color* palette = system_colors()->color_list;
+    const rgb_color* palette = SystemPaletteColors();
     const uint8* source = static_cast<const uint8*>(bitmap->Bits());
     uint8* target = cairo_image_surface_get_data(surface);
     const int targetStride = cairo_image_surface_get_stride(surface);

@@ -4,7 +4,14 @@
 //   216 - 245  thirty greys between black and white, none of them in the cube
 //   246 - 254  a few colours the cube lacks (gold, orange, dark primaries, ...)
 //   255        B_TRANSPARENT_MAGIC_CMAP8, the transparent colour
-#include <GraphicsDefs.h>
+//
+// The colours are a table made by the compiler. The maps back from colours
+// to indices (32768 searches of the palette) are built on the first call of
+// system_colors(), which drawing never makes: a program that only draws
+// starts without that cost.
+#include "SystemPalette.h"
+
+#include <array>
 
 namespace {
 
@@ -48,29 +55,38 @@ uint8 Nearest(const color_map& map, int red, int green, int blue) {
     return uint8(best);
 }
 
-color_map* BuildPalette() {
-    static color_map map;
-    map.id = 0;
+constexpr std::array<rgb_color, 256> MakeColors() {
+    std::array<rgb_color, 256> colors = {};
     int index = 0;
     for (int r = 0; r < kCubeLevels; r++) {
         for (int g = 0; g < kCubeLevels; g++) {
             for (int b = 0; b < kCubeLevels; b++) {
-                map.color_list[index++] = {uint8(r * kCubeStep), uint8(g * kCubeStep),
-                                           uint8(b * kCubeStep), 255};
+                colors[index++] = {uint8(r * kCubeStep), uint8(g * kCubeStep), uint8(b * kCubeStep),
+                                   255};
             }
         }
     }
     for (int step = 1; step < kGreySteps; step++) {
         const uint8 level = uint8((step * 255 + kGreySteps / 2) / kGreySteps);
-        map.color_list[index++] = {level, level, level, 255};
+        colors[index++] = {level, level, level, 255};
     }
     for (const rgb_color& color : kExtraColors)
-        map.color_list[index++] = color;
-    map.color_list[index++] = kTransparent;
+        colors[index++] = color;
+    colors[index++] = kTransparent;
     static_assert(kCubeLevels * kCubeLevels * kCubeLevels + (kGreySteps - 1) +
                           sizeof(kExtraColors) / sizeof(kExtraColors[0]) + 1 ==
                       256,
                   "the palette has 256 entries");
+    return colors;
+}
+
+constexpr std::array<rgb_color, 256> kColors = MakeColors();
+
+color_map* BuildPalette() {
+    static color_map map;
+    map.id = 0;
+    for (int i = 0; i < 256; i++)
+        map.color_list[i] = kColors[i];
 
     for (int i = 0; i < 256; i++) {
         const rgb_color& c = map.color_list[i];
@@ -88,6 +104,10 @@ color_map* BuildPalette() {
 }
 
 }  // namespace
+
+const rgb_color* kit::SystemPaletteColors() {
+    return kColors.data();
+}
 
 const color_map* system_colors() {
     static const color_map* palette = BuildPalette();
