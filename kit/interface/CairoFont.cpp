@@ -1,12 +1,20 @@
 #include "interface/CairoFont.h"
 
+#include "interface/FontFiles.h"
+
 namespace kit {
 
 void SetCairoFont(cairo_t* cairo, const BFont& font) {
-    cairo_select_font_face(
-        cairo, font.Family(),
-        (font.Face() & B_ITALIC_FACE) != 0 ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-        (font.Face() & B_BOLD_FACE) != 0 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    const bool bold = (font.Face() & B_BOLD_FACE) != 0;
+    const bool italic = (font.Face() & B_ITALIC_FACE) != 0;
+    // The kit's own fonts from their files; others through fontconfig.
+    if (cairo_font_face_t* face = KitFontFace(font.Family(), bold, italic)) {
+        cairo_set_font_face(cairo, face);
+    } else {
+        cairo_select_font_face(cairo, font.Family(),
+                               italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
     cairo_set_font_size(cairo, font.Size());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
