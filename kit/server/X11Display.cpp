@@ -21,9 +21,10 @@ namespace kit {
 
 namespace {
 
-const long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
-                        KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                        LeaveWindowMask;
+// No ExposureMask: the server repaints exposed parts from each window's
+// background pixmap by itself.
+const long kEventMask = StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
 
 int OnXError(::Display* display, XErrorEvent* event) {
     char text[160];
@@ -96,9 +97,6 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
     }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
-    // Held keys repeat as presses alone, without a release between them.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
 
     const int screen = DefaultScreen(display);
     const Colormap colormap =
@@ -137,9 +135,9 @@ X11Display::~X11Display() {
     close(fWakeFd);
 }
 
-display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListener* listener) {
+display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayListener* listener) {
     assert(listener != nullptr);
-    assert(spec.width > 0 && spec.height > 0);
+    assert(request.width > 0 && request.height > 0);
     std::lock_guard<std::mutex> lock(fLock);
     const int screen = DefaultScreen(fDisplay);
 
@@ -150,14 +148,14 @@ display_window_id X11Display::CreateWindow(const WindowSpec& spec, DisplayListen
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
     const Window xid = XCreateWindow(
-        fDisplay, RootWindow(fDisplay, screen), spec.x, spec.y, spec.width, spec.height, 0, 24,
-        InputOutput, fVisual, CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
-        &attributes);
+        fDisplay, RootWindow(fDisplay, screen), request.x, request.y, request.width, request.height,
+        0, 24, InputOutput, fVisual,
+        CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attributes);
 
     const display_window_id id = fNextId++;
     auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
-    window->Describe(spec, fAtoms);
-    window->SetTitle(spec.title, fAtoms);
+    window->Describe(request, fAtoms);
+    window->SetTitle(request.title, fAtoms);
     fIds[xid] = id;
     fWindows[id] = std::move(window);
     WakeIfQueued();
@@ -207,6 +205,19 @@ void X11Display::ActivateWindow(display_window_id id) {
     if (window == nullptr)
         return;
     XRaiseWindow(fDisplay, window->Xid());
+    if (window->mapped) {
+        Activate(window);
+    } else {
+        // Focus can only go to a window on screen. Asking the window manager
+        // waits for the server, so it is left to the event thread too, off
+        // the way of a window's first frame.
+        window->focusWhenMapped = true;
+    }
+    XFlush(fDisplay);
+    WakeIfQueued();
+}
+
+void X11Display::Activate(X11Window* window) {
     if (WindowManagerSupports(fAtoms.netActiveWindow)) {
         XEvent event = {};
         event.xclient.type = ClientMessage;
@@ -217,14 +228,9 @@ void X11Display::ActivateWindow(display_window_id id) {
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    } else if (window->mapped) {
-        XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
     } else {
-        // Focus can only go to a window on screen.
-        window->focusWhenMapped = true;
+        XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
     }
-    XFlush(fDisplay);
-    WakeIfQueued();
 }
 
 bool X11Display::WindowManagerSupports(Atom atom) {
@@ -288,13 +294,17 @@ void X11Display::GetScreenSize(int32* width, int32* height) {
     *height = DisplayHeight(fDisplay, screen);
 }
 
-XIM X11Display::InputMethod() {
-    // Opened with the first key rather than at start-up, which it would slow
-    // down by reading the compose tables. The built-in input method turns
-    // keys into UTF-8 text and composes accented characters; without it keys
-    // are looked up one by one.
-    if (!fInputMethodOpened) {
-        fInputMethodOpened = true;
+XIM X11Display::PrepareKeyboard() {
+    // Done with the first key rather than at start-up, which it would slow
+    // down: the input method reads the compose tables, and the repeat
+    // setting waits for the server. The built-in input method turns keys
+    // into UTF-8 text and composes accented characters; without it keys are
+    // looked up one by one.
+    if (!fKeyboardReady) {
+        fKeyboardReady = true;
+        // Held keys repeat as presses alone, without a release between them.
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
         XSetLocaleModifiers("@im=none");
         fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
     }
@@ -349,7 +359,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
     if (event.type == KeyPress || event.type == KeyRelease) {
         auto target = fIds.find(event.xkey.window);
         if (target != fIds.end())
-            Find(target->second)->UseInputMethod(InputMethod());
+            Find(target->second)->UseInputMethod(PrepareKeyboard());
     }
     // The input method may take key presses that start a composed character.
     if (XFilterEvent(&event, None))
@@ -367,15 +377,11 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
 
     InputEvent input;
     switch (event.type) {
-        case Expose:
-            window->Repaint(event.xexpose.x, event.xexpose.y, event.xexpose.width,
-                            event.xexpose.height);
-            return;
         case MapNotify:
             window->mapped = true;
             if (window->focusWhenMapped) {
                 window->focusWhenMapped = false;
-                XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
+                Activate(window);
             }
             return;
         case UnmapNotify:

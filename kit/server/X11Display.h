@@ -2,10 +2,10 @@
 // window per kit window, and one event thread.
 //
 // The event thread blocks on the connection and on a wake-up descriptor, never
-// on a timer. It turns X events into InputEvents for each window's listener and
-// repaints exposed parts from the last presented surface. Every Xlib call is
-// made under fLock; listeners are called outside it, under fDispatchLock, so
-// that DestroyWindow can wait for a call in flight to its listener.
+// on a timer. It turns X events into InputEvents for each window's listener;
+// the server repaints exposed parts by itself (see X11Window). Every Xlib call
+// is made under fLock; listeners are called outside it, under fDispatchLock,
+// so that DestroyWindow can wait for a call in flight to its listener.
 #ifndef KIT_SERVER_X11_DISPLAY_H
 #define KIT_SERVER_X11_DISPLAY_H
 
@@ -32,7 +32,7 @@ class X11Display final : public Display {
 public:
     ~X11Display() override;
 
-    display_window_id CreateWindow(const WindowSpec& spec, DisplayListener* listener) override;
+    display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
     void MoveWindow(display_window_id id, int32 x, int32 y) override;
@@ -59,14 +59,17 @@ private:
     void Wake();
     void WakeIfQueued();
     X11Window* Find(display_window_id id);
-    XIM InputMethod();
+    // Gives the window the focus, through the window manager if there is one.
+    void Activate(X11Window* window);
+    // Sets key handling up on the first key; the input method, if any.
+    XIM PrepareKeyboard();
     bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
     Visual* fVisual;
     Colormap fColormap;
     XIM fInputMethod = nullptr;  // null when there is none
-    bool fInputMethodOpened = false;
+    bool fKeyboardReady = false;
     X11Atoms fAtoms;
     int fWakeFd;
 

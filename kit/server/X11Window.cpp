@@ -69,20 +69,20 @@ X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayList
       fGc(XCreateGC(display, xid, 0, nullptr)),
       fListener(listener) {}
 
-void X11Window::Describe(const WindowSpec& spec, const X11Atoms& atoms) {
+void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     // Placed where asked, the position being that of the content area, and of
     // a fixed size unless resizable.
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
-    size->x = spec.x;
-    size->y = spec.y;
-    size->width = spec.width;
-    size->height = spec.height;
+    size->x = request.x;
+    size->y = request.y;
+    size->width = request.width;
+    size->height = request.height;
     size->win_gravity = StaticGravity;
-    if (!spec.resizable) {
+    if (!request.resizable) {
         size->flags |= PMinSize | PMaxSize;
-        size->min_width = size->max_width = spec.width;
-        size->min_height = size->max_height = spec.height;
+        size->min_width = size->max_width = request.width;
+        size->min_height = size->max_height = request.height;
     }
     XSetWMNormalHints(fDisplay, fXid, size);
     XFree(size);
@@ -95,8 +95,8 @@ void X11Window::Describe(const WindowSpec& spec, const X11Atoms& atoms) {
     XFree(hints);
 
     std::string instance =
-        spec.instanceName.empty() ? program_invocation_short_name : spec.instanceName;
-    std::string className = spec.className.empty() ? instance : spec.className;
+        request.instanceName.empty() ? program_invocation_short_name : request.instanceName;
+    std::string className = request.className.empty() ? instance : request.className;
     XClassHint classHint = {instance.data(), className.data()};
     XSetClassHint(fDisplay, fXid, &classHint);
 
@@ -116,24 +116,24 @@ void X11Window::Describe(const WindowSpec& spec, const X11Atoms& atoms) {
     XChangeProperty(fDisplay, fXid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    const Atom type = spec.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
+    const Atom type = request.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
     XChangeProperty(fDisplay, fXid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
 
-    if (!spec.resizable || !spec.zoomable || !spec.minimizable) {
+    if (!request.resizable || !request.zoomable || !request.minimizable) {
         MotifWmHints motif = {};
         motif.flags = kMotifHintsFunctions | kMotifHintsDecorations;
         motif.functions = kMotifFuncMove | kMotifFuncClose;
         motif.decorations = kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu;
-        if (spec.resizable) {
+        if (request.resizable) {
             motif.functions |= kMotifFuncResize;
             motif.decorations |= kMotifDecorResizeH;
         }
-        if (spec.zoomable) {
+        if (request.zoomable) {
             motif.functions |= kMotifFuncMaximize;
             motif.decorations |= kMotifDecorMaximize;
         }
-        if (spec.minimizable) {
+        if (request.minimizable) {
             motif.functions |= kMotifFuncMinimize;
             motif.decorations |= kMotifDecorMinimize;
         }
@@ -169,12 +169,10 @@ void X11Window::SetTitle(const std::string& title, const X11Atoms& atoms) {
 }
 
 X11Window::~X11Window() {
-    if (fImage != nullptr) {
-        fImage->data = nullptr;  // fPixels owns the pixels
-        XDestroyImage(fImage);
-    }
     if (fInputContext != nullptr)
         XDestroyIC(fInputContext);
+    if (fBacking != 0)
+        XFreePixmap(fDisplay, fBacking);
     XFreeGC(fDisplay, fGc);
 }
 
@@ -185,55 +183,31 @@ void X11Window::Present(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
     if (data == nullptr || width <= 0 || height <= 0)
         return;
 
-    if (fImage == nullptr || width != fWidth || height != fHeight) {
-        if (fImage != nullptr) {
-            fImage->data = nullptr;
-            XDestroyImage(fImage);
-            fImage = nullptr;
-        }
-        fPixels.assign(static_cast<size_t>(width) * height, 0);
+    if (fBacking == 0 || width != fWidth || height != fHeight) {
+        if (fBacking != 0)
+            XFreePixmap(fDisplay, fBacking);
+        fBacking = XCreatePixmap(fDisplay, fXid, width, height, 24);
         fWidth = width;
         fHeight = height;
-        fImage =
-            XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(fPixels.data()),
-                         width, height, 32, width * 4);
-        if (fImage == nullptr)
-            return;
-        // The pixels are host-order words; Xlib swaps them for the server.
-        const uint32 probe = 1;
-        fImage->byte_order =
-            *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
+        XSetWindowBackgroundPixmap(fDisplay, fXid, fBacking);
     }
-    for (int row = 0; row < height; row++)
-        memcpy(&fPixels[static_cast<size_t>(row) * width], data + static_cast<size_t>(row) * stride,
-               static_cast<size_t>(width) * 4);
-    if (mapped)
-        Repaint(0, 0, width, height);
-}
-
-void X11Window::Repaint(int x, int y, int width, int height) {
-    if (fImage == nullptr)
+    // An image over the surface's own pixels, 0x00RRGGBB words in host
+    // order (Xlib swaps them for the server), sent as they are.
+    XImage* image = XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(data),
+                                 width, height, 32, cairo_image_surface_get_stride(surface));
+    if (image == nullptr)
         return;
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
-    if (x + width > fWidth)
-        width = fWidth - x;
-    if (y + height > fHeight)
-        height = fHeight - y;
-    if (width <= 0 || height <= 0)
-        return;
-    XPutImage(fDisplay, fXid, fGc, fImage, x, y, x, y, width, height);
+    const uint32 probe = 1;
+    image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
+    XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
+    image->data = nullptr;  // the surface owns the pixels
+    XDestroyImage(image);
+    // Repaints the window from its new background (nothing while unmapped).
+    XClearWindow(fDisplay, fXid);
 }
 
 int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {

@@ -1,6 +1,8 @@
-// One top-level X window of the X11 display, with a copy of the last surface
-// presented to it so that exposed parts can be repainted without asking the
-// application. Used only under the display's lock.
+// One top-level X window of the X11 display. The last surface presented to
+// it is kept on the server, in a pixmap that is the window's background: the
+// server repaints exposed parts from it by itself, without asking the
+// application, and a window presented to before it is mapped appears painted.
+// Used only under the display's lock.
 #ifndef KIT_SERVER_X11_WINDOW_H
 #define KIT_SERVER_X11_WINDOW_H
 
@@ -11,7 +13,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace kit {
 
@@ -24,17 +25,14 @@ public:
 
     // Sets what the window manager reads: size and place hints, class,
     // protocols, process, type and decorations.
-    void Describe(const WindowSpec& spec, const X11Atoms& atoms);
+    void Describe(const WindowSpec& request, const X11Atoms& atoms);
     void SetTitle(const std::string& title, const X11Atoms& atoms);
 
     Window Xid() const { return fXid; }
     DisplayListener* Listener() const { return fListener; }
 
-    // Keeps a copy of the surface's pixels and paints them if the window is
-    // on screen.
+    // Sends the surface's pixels to the server and shows them.
     void Present(cairo_surface_t* surface);
-    // Repaints a part of the window from the last presented pixels.
-    void Repaint(int x, int y, int width, int height);
 
     // The click count of a button press: 2 and up when the same button is
     // pressed again soon, near the previous press.
@@ -61,8 +59,7 @@ private:
     XIC fInputContext = nullptr;
     DisplayListener* fListener;
 
-    std::vector<uint32> fPixels;  // 0x00RRGGBB, one row after the other
-    XImage* fImage = nullptr;     // over fPixels
+    Pixmap fBacking = 0;  // the last surface presented, 0 before the first
     int fWidth = 0;
     int fHeight = 0;
 
