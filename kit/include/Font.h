@@ -1,7 +1,7 @@
-// Fonts. Text is drawn with Cairo's toy text API through fontconfig; the
-// plain font is "DejaVu Sans" at 11 points, antialiased in grey with slight
-// hinting and whole-pixel advances, so that widths measured here match what is
-// drawn.
+// Fonts. Text is drawn with Cairo, the kit's DejaVu fonts read from their
+// files through FreeType and others found through fontconfig; the plain font
+// is "DejaVu Sans" at 11 points, antialiased in grey with slight hinting and
+// whole-pixel advances, so that widths measured here match what is drawn.
 #ifndef _FONT_H
 #define _FONT_H
 
