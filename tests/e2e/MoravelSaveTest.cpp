@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 namespace e2e {
 namespace {
@@ -112,12 +111,17 @@ TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCom
     Click(kRebootButton);
 
     ExpectExitsWithZero();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a host command ran";
     EXPECT_EQ(ReadBootFile(kSettingsFile),
               "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
     std::optional<std::string> requests = ReadBootFile(kRequestLog);
     ASSERT_TRUE(requests) << "no shutdown request recorded: " << fSession->Stderr();
-    EXPECT_TRUE(std::regex_match(*requests, std::regex("\\S+ restart requested\n"))) << *requests;
-    EXPECT_FALSE(std::filesystem::exists(marker)) << "a host command ran";
+    // One line: a time stamp and the words.
+    const std::string words = " restart requested\n";
+    ASSERT_GT(requests->size(), words.size()) << *requests;
+    EXPECT_EQ(requests->substr(requests->size() - words.size()), words) << *requests;
+    const std::string stamp = requests->substr(0, requests->size() - words.size());
+    EXPECT_EQ(stamp.find_first_of(" \n"), std::string::npos) << *requests;
 }
 
 // A save that cannot write the file: the home folder's "config" is a plain
