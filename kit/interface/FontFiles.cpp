@@ -101,15 +101,17 @@ cairo_font_face_t* OpenFontFace(const std::string& family, bool bold, bool itali
 }
 
 cairo_font_face_t* KitFontFace(const std::string& family, bool bold, bool italic) {
+    // Never destroyed, so that text drawn while the process ends still finds
+    // its faces.
     static std::mutex lock;
-    static std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*> faces;
+    static auto* faces = new std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*>;
     std::lock_guard<std::mutex> guard(lock);
     auto key = std::make_tuple(family, bold, italic);
-    auto found = faces.find(key);
-    if (found != faces.end())
+    auto found = faces->find(key);
+    if (found != faces->end())
         return found->second;
     cairo_font_face_t* face = OpenFontFace(family, bold, italic, FontFolders());
-    faces[key] = face;
+    (*faces)[key] = face;
     return face;
 }
 
