@@ -5,19 +5,10 @@
 namespace kit {
 
 ThreadRegistry& ThreadRegistry::Get() {
-    static ThreadRegistry registry;
-    return registry;
-}
-
-ThreadRegistry::~ThreadRegistry() {
-    // At exit: threads that finished are joined; one still running (a looper
-    // nobody quit) is left to the process's end.
-    for (auto& [id, thread] : fThreads) {
-        if (fFinished.count(id) != 0)
-            thread.join();
-        else
-            thread.detach();
-    }
+    // Never destroyed: a looper that nobody quit may still be running, and
+    // about to file itself as finished, while the process exits.
+    static ThreadRegistry* registry = new ThreadRegistry;
+    return *registry;
 }
 
 std::thread::id ThreadRegistry::Start(std::function<void()> body) {

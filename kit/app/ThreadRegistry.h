@@ -20,8 +20,6 @@ class ThreadRegistry {
 public:
     static ThreadRegistry& Get();
 
-    ~ThreadRegistry();
-
     // Starts `body` on a new thread; `body` must call Finished() last.
     std::thread::id Start(std::function<void()> body);
     // Marks the calling thread finished.
