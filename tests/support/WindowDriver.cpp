@@ -37,6 +37,19 @@ BWindow* WaitForWindow(const std::string& title, Timeout timeout) {
     return nullptr;
 }
 
+namespace {
+
+// A key event for `bytes` with `modifiers` held.
+InputEvent KeyEvent(InputEvent::Type type, const std::string& bytes, uint32 modifiers) {
+    InputEvent event;
+    event.type = type;
+    event.bytes = bytes;
+    event.modifiers = modifiers;
+    return event;
+}
+
+}  // namespace
+
 WindowDriver::WindowDriver(BWindow* window)
     : fWindow(window), fDisplay(Offscreen()), fId(WindowAccess::DisplayId(window)) {}
 
@@ -96,11 +109,7 @@ bool WindowDriver::Click(BPoint where, uint32 buttons, int32 clicks) {
 }
 
 bool WindowDriver::KeyDownWithoutWaiting(const std::string& bytes, uint32 modifiers) {
-    InputEvent event;
-    event.type = InputEvent::Type::KeyDown;
-    event.bytes = bytes;
-    event.modifiers = modifiers;
-    return _Inject(event, false);
+    return _Inject(KeyEvent(InputEvent::Type::KeyDown, bytes, modifiers), false);
 }
 
 bool WindowDriver::ClickWithoutWaiting(BPoint where) {
@@ -121,19 +130,11 @@ bool WindowDriver::Wheel(BPoint where, float deltaY) {
 }
 
 bool WindowDriver::KeyDown(const std::string& bytes, uint32 modifiers) {
-    InputEvent event;
-    event.type = InputEvent::Type::KeyDown;
-    event.bytes = bytes;
-    event.modifiers = modifiers;
-    return _Inject(event);
+    return _Inject(KeyEvent(InputEvent::Type::KeyDown, bytes, modifiers));
 }
 
 bool WindowDriver::KeyUp(const std::string& bytes, uint32 modifiers) {
-    InputEvent event;
-    event.type = InputEvent::Type::KeyUp;
-    event.bytes = bytes;
-    event.modifiers = modifiers;
-    return _Inject(event);
+    return _Inject(KeyEvent(InputEvent::Type::KeyUp, bytes, modifiers));
 }
 
 bool WindowDriver::Key(const std::string& bytes, uint32 modifiers) {
