@@ -22,9 +22,19 @@ std::thread::id ThreadRegistry::Start(std::function<void()> body) {
 }
 
 void ThreadRegistry::Finished() {
+    std::thread::id self = std::this_thread::get_id();
     {
         std::lock_guard<std::mutex> lock(fLock);
-        fFinished.insert(std::this_thread::get_id());
+        auto it = fThreads.find(self);
+        assert(it != fThreads.end());
+        if (fAwaited.count(self) == 0) {
+            // Nobody waits: a later Join() finds the thread gone and
+            // returns at once, which is right, as this is its last step.
+            it->second.detach();
+            fThreads.erase(it);
+            return;
+        }
+        fFinished.insert(self);
     }
     fCondition.notify_all();
 }
@@ -34,7 +44,11 @@ void ThreadRegistry::Join(std::thread::id id) {
     std::thread thread;
     {
         std::unique_lock<std::mutex> lock(fLock);
+        if (fThreads.count(id) == 0)
+            return;
+        auto awaited = fAwaited.insert(id);
         fCondition.wait(lock, [&] { return fThreads.count(id) == 0 || fFinished.count(id) != 0; });
+        fAwaited.erase(awaited);
         auto it = fThreads.find(id);
         if (it == fThreads.end())
             return;

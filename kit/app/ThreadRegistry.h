@@ -2,8 +2,10 @@
 //
 // A looper's thread deletes its looper and then ends, so nobody can join it
 // through the looper. The registry holds each thread from its start; the
-// thread marks itself finished as its very last step, and Join() waits for
-// that mark before it joins.
+// thread marks itself finished as its very last step. A thread that somebody
+// is waiting for is left to that joiner; one that nobody waits for (a looper
+// that quit itself) lets go of itself, so no finished thread is ever left
+// unjoined.
 #ifndef KIT_APP_THREAD_REGISTRY_H
 #define KIT_APP_THREAD_REGISTRY_H
 
@@ -35,6 +37,7 @@ private:
     std::condition_variable fCondition;
     std::map<std::thread::id, std::thread> fThreads;
     std::set<std::thread::id> fFinished;
+    std::multiset<std::thread::id> fAwaited;
 };
 
 }  // namespace kit
