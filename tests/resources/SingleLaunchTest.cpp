@@ -50,16 +50,21 @@ TEST(SingleLaunch, SecondLaunchBringsTheWindowForwardAndExits) {
     XClient& client = session->Client();
     const Window window = session->WaitForWindow(kWait);
     ASSERT_NE(0u, window) << session->Stderr();
+    // A new window takes the focus as it appears: let it, before it is
+    // covered, or it might take the focus back afterwards.
+    ::Display* x = client.Raw();
+    XSelectInput(x, window, FocusChangeMask);
+    XSync(x, False);
+    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == window; }, kWait));
 
     // Another window covers Moravel's and takes the focus.
-    ::Display* x = client.Raw();
     const Window other = XCreateSimpleWindow(x, client.Root(), 50, 50, 400, 300, 0, 0, 0);
     XMapWindow(x, other);
     ASSERT_EQ(other, client.WaitForWindow([other](Window w) { return w == other; }, kWait));
     client.Focus(other);
     ASSERT_EQ(other, client.TopLevelWindows().back());
-    XSelectInput(x, window, FocusChangeMask);
-    XSync(x, False);
+    // Only what comes after the second launch counts.
+    XSync(x, True);
 
     TempDir folder;
     std::unique_ptr<ChildProcess> second =
