@@ -221,10 +221,17 @@ void BWindow::Show() {
             request.instanceName = program_invocation_short_name;
             request.className = program_invocation_short_name;
             fDisplayId = fDisplay->CreateWindow(request, fInput.get());
+            // The first frame is painted here, before the window is mapped,
+            // so that it appears with its content instead of blank, and
+            // without waiting for its thread to start. That thread does not
+            // run yet, and the caller holds the lock.
+            fDirty = Bounds();
+            _Paint();
             fDisplay->ShowWindow(fDisplayId);
             fDisplay->ActivateWindow(fDisplayId);
+        } else {
+            fDirty = Bounds();
         }
-        fDirty = Bounds();
         Run();
         // Still locked: the new thread cannot quit the window meanwhile.
         if (be_app != nullptr)

@@ -37,8 +37,11 @@ display_window_id OffscreenDisplay::CreateWindow(const WindowSpec& request,
 
 void OffscreenDisplay::ShowWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (Window* window = _Find(id))
+    if (Window* window = _Find(id)) {
         window->info.shown = true;
+        if (window->info.presentsWhenShown < 0)
+            window->info.presentsWhenShown = window->info.presents;
+    }
     fChanged.notify_all();
 }
 

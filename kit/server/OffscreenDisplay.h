@@ -28,7 +28,8 @@ public:
         display_window_id id = -1;
         WindowSpec request;  // x, y and title follow MoveWindow and SetTitle
         bool shown = false;
-        int32 presents = 0;  // how many times the window was presented
+        int32 presents = 0;            // how many times the window was presented
+        int32 presentsWhenShown = -1;  // presents before it was first shown
     };
 
     OffscreenDisplay();

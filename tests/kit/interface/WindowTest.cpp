@@ -5,7 +5,11 @@
 #include "LooperCall.h"
 #include "WindowDriver.h"
 
+#include <View.h>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -120,6 +124,24 @@ TEST_F(WindowTest, HideAndShowNest) {
     EXPECT_FALSE(driver.Info()->shown);
     ASSERT_TRUE(kit::test::RunOn(window, [window] { window->Show(); }));
     EXPECT_TRUE(driver.Info()->shown);
+}
+
+TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
+    auto* window = new BWindow(BRect(0, 0, 39, 29), "painted", B_TITLED_WINDOW, 0);
+    auto* view = new BView(BRect(0, 0, 39, 29), "red", B_FOLLOW_ALL_SIDES, 0);
+    view->SetViewColor(200, 0, 0);
+    window->AddChild(view);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    // The display had the content before it showed the window, and no
+    // second frame was needed for it.
+    EXPECT_EQ(driver.Info()->presentsWhenShown, 1);
+    EXPECT_EQ(driver.Info()->presents, 1);
+    std::optional<rgb_color> pixel = driver.Pixel(20, 15);
+    ASSERT_TRUE(pixel.has_value());
+    EXPECT_EQ(pixel->red, 200);
+    EXPECT_EQ(pixel->green, 0);
 }
 
 class ClosableWindow : public BWindow {
