@@ -206,6 +206,7 @@ void BWindow::Show() {
     if (!fStarted) {
         fStarted = true;
         fShowLevel = 0;
+        fDirty = Bounds();
         fDisplay = kit::GetDisplay();
         if (fDisplay != nullptr) {
             kit::WindowSpec request;
@@ -225,12 +226,9 @@ void BWindow::Show() {
             // so that it appears with its content instead of blank, and
             // without waiting for its thread to start. That thread does not
             // run yet, and the caller holds the lock.
-            fDirty = Bounds();
             _Paint();
             fDisplay->ShowWindow(fDisplayId);
             fDisplay->ActivateWindow(fDisplayId);
-        } else {
-            fDirty = Bounds();
         }
         Run();
         // Still locked: the new thread cannot quit the window meanwhile.
