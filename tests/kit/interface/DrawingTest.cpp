@@ -1,7 +1,7 @@
 // Painting: the platform's inclusive pixel rules, view colours, clipping to
 // frames, scrolling, repainting on Invalidate(), text, and drawing outside
 // Draw().
-#include "AppTest.h"
+#include "CanvasTest.h"
 #include "LooperCall.h"
 #include "TestView.h"
 #include "WindowDriver.h"
@@ -22,19 +22,10 @@ const rgb_color kBlack = {0, 0, 0, 255};
 const rgb_color kRed = {255, 0, 0, 255};
 const rgb_color kBlue = {0, 0, 255, 255};
 
-class DrawingTest : public kit::test::AppTest {
+class DrawingTest : public kit::test::CanvasTest {
 protected:
-    // Shows a window of width x height with one white view filling it that
-    // draws with `draw` in black.
     WindowDriver Show(int width, int height, std::function<void(TestView*, BRect)> draw) {
-        fWindow = new BWindow(BRect(0, 0, width - 1, height - 1), "drawing", B_TITLED_WINDOW, 0);
-        fView = new TestView(BRect(0, 0, width - 1, height - 1), "canvas");
-        fView->draw = std::move(draw);
-        fWindow->AddChild(fView);
-        fWindow->Show();
-        WindowDriver driver(fWindow);
-        EXPECT_TRUE(driver.Sync());
-        return driver;
+        return ShowCanvas("drawing", width, height, std::move(draw));
     }
 
     // The window's pixels as rows of characters: '#' black, '.' white, 'r'
@@ -56,9 +47,6 @@ protected:
         }
         return rows;
     }
-
-    BWindow* fWindow = nullptr;
-    TestView* fView = nullptr;
 };
 
 TEST_F(DrawingTest, FillRectFillsExactlyTheInclusiveRectangle) {

@@ -1,7 +1,7 @@
 // Pictures and bitmaps: bitmaps scaled into inclusive destinations, drawing
 // recorded into a picture and replayed, nothing shown while recording, and
 // what a picture keeps.
-#include "AppTest.h"
+#include "CanvasTest.h"
 #include "ControlTestSupport.h"
 #include "LooperCall.h"
 #include "TestView.h"
@@ -64,19 +64,10 @@ std::unique_ptr<BBitmap> MakeBitmap(const std::vector<std::string>& rows) {
     return bitmap;
 }
 
-class PictureTest : public kit::test::AppTest {
+class PictureTest : public kit::test::CanvasTest {
 protected:
-    // Shows a white window of width x height with one view that draws with
-    // `draw`.
     WindowDriver Show(int width, int height, std::function<void(TestView*, BRect)> draw) {
-        fWindow = new BWindow(BRect(0, 0, width - 1, height - 1), "pictures", B_TITLED_WINDOW, 0);
-        fView = new TestView(BRect(0, 0, width - 1, height - 1), "canvas");
-        fView->draw = std::move(draw);
-        fWindow->AddChild(fView);
-        fWindow->Show();
-        WindowDriver driver(fWindow);
-        EXPECT_TRUE(driver.Sync());
-        return driver;
+        return ShowCanvas("pictures", width, height, std::move(draw));
     }
 
     static std::vector<std::string> Rows(const WindowDriver& driver, int width, int height) {
@@ -89,9 +80,6 @@ protected:
         }
         return rows;
     }
-
-    BWindow* fWindow = nullptr;
-    TestView* fView = nullptr;
 };
 
 struct ScaleCase {
