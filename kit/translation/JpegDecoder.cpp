@@ -59,6 +59,10 @@ BBitmap* DecodeJpeg(const void* data, size_t size) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (uint64(info.image_width) * info.image_height > kMaxJpegPixels) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     // libjpeg-turbo writes B, G, R and an opaque alpha: B_RGB32's layout.
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);

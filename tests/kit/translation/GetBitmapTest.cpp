@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -112,6 +117,47 @@ TEST(DecodeJpeg, GivesNullForDamagedImages) {
         EXPECT_EQ(nullptr, bitmap);
     }
     EXPECT_EQ(nullptr, kit::DecodeJpeg(nullptr, 10));
+}
+
+// A valid grey JPEG of width x height, all one shade.
+std::vector<uint8> GreyJpeg(uint32 width, uint32 height) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(width, 0x80);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8> bytes(out, out + outSize);
+    free(out);
+    return bytes;
+}
+
+// A header of a few bytes can claim 65535 x 65535 pixels; the decoder takes
+// images up to its limit and no larger, before it allocates anything.
+TEST(DecodeJpeg, TakesImagesUpToItsLimitOnly) {
+    ASSERT_EQ(kit::kMaxJpegPixels, uint64(4096) * 4096);
+    const std::vector<uint8> atLimit = GreyJpeg(4096, 4096);
+    std::unique_ptr<BBitmap> bitmap(kit::DecodeJpeg(atLimit.data(), atLimit.size()));
+    ASSERT_NE(nullptr, bitmap);
+    EXPECT_EQ(BRect(0, 0, 4095, 4095), bitmap->Bounds());
+    bitmap.reset();
+
+    const std::vector<uint8> oneRowMore = GreyJpeg(4096, 4097);
+    EXPECT_EQ(nullptr, kit::DecodeJpeg(oneRowMore.data(), oneRowMore.size()));
 }
 
 }  // namespace
