@@ -61,10 +61,8 @@ check)
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
     # ThreadSanitizer: the kit's and the application's tests, which run threads.
     cmake -S . -B build-tsan -DMORAVEL_SANITIZE=thread
-    cmake --build build-tsan -j "$(nproc)" --target kit_app_tests kit_interface_tests \
-        kit_list_tests kit_control_tests kit_root_tests kit_storage_tests kit_translation_tests \
-        moravel_shell_tests moravel_app_tests moravel_without_logo_tests
-    ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L 'kit|app' -E '_NOT_BUILT$'
+    cmake --build build-tsan -j "$(nproc)" --target tests_kit tests_app
+    ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L '^(kit|app)$'
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMORAVEL_FUZZ=ON -DMORAVEL_TESTS=ON \
         -DMORAVEL_SANITIZE=address,undefined
     cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image

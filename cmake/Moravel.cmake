@@ -1,19 +1,15 @@
 # Shared build helpers.
 
-# Adds each listed subdirectory that has a CMakeLists.txt, so that parts of the
-# tree can grow one folder at a time.
-function(moravel_add_subdirectories)
-    foreach(dir IN LISTS ARGN)
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
-    endforeach()
-endfunction()
-
-# moravel_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# Builds a GoogleTest executable and registers each of its cases with CTest.
+# moravel_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...>)
+# Builds a GoogleTest executable and registers each of its cases with CTest,
+# with the labels given. The target `tests_<label>` (see tests/) builds every
+# test executable of a label.
 function(moravel_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    foreach(label IN LISTS ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY MORAVEL_TESTS_LABELLED_${label} ${name})
+        set_property(GLOBAL APPEND PROPERTY MORAVEL_TEST_LABELS ${label})
+    endforeach()
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main Threads::Threads)

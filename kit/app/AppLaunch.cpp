@@ -4,7 +4,6 @@
 #include <Roster.h>
 
 #include "app/LaunchGuard.h"
-#include "server/X11Display.h"
 #include "storage/AppResources.h"
 #include "storage/ResourceEntry.h"
 
@@ -48,34 +47,24 @@ uint32 AppLaunchFlags() {
            uint32(flags[3]) << 24;
 }
 
-std::string AppLaunchKey(uint32 flags, const char* signature, const std::string& screen) {
-    switch (flags & B_LAUNCH_MASK) {
-        case B_SINGLE_LAUNCH: {
-            // The file itself, wherever it was started from.
-            struct stat st;
-            if (stat("/proc/self/exe", &st) != 0)
-                return "";
-            return screen + "\nfile " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-        }
-        case B_EXCLUSIVE_LAUNCH: {
-            std::string lower = signature != nullptr ? signature : "";
-            for (char& c : lower)
-                c = char(tolower(static_cast<unsigned char>(c)));
-            return screen + "\nsignature " + lower;
-        }
-        default:
-            return "";
-    }
+std::string AppLaunchKey(uint32 flags, const std::string& screen) {
+    // Only single launch is honoured; an application of any other kind may
+    // run any number of times.
+    if ((flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
+        return "";
+    // The executable file itself, wherever it was started from.
+    struct stat st;
+    if (stat("/proc/self/exe", &st) != 0)
+        return "";
+    return screen + "\nfile " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const char* signature,
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
                                             std::function<void()> relaunched) {
-    // Only windows on a shared screen can come to the front; an offscreen
-    // display belongs to its own process.
-    const char* screen = getenv("DISPLAY");
-    if (screen == nullptr || dynamic_cast<X11Display*>(GetDisplay()) == nullptr)
+    // Only windows on a shared screen can come to the front.
+    if (screen.empty())
         return nullptr;
-    const std::string key = AppLaunchKey(AppLaunchFlags(), signature, screen);
+    const std::string key = AppLaunchKey(AppLaunchFlags(), screen);
     if (key.empty())
         return nullptr;
     std::unique_ptr<LaunchGuard> guard;

@@ -22,16 +22,17 @@ void CheckAppSignature(const char* signature);
 uint32 AppLaunchFlags();
 
 // What makes two launches the same application under `flags` on the screen
-// `screen` (a DISPLAY value): the executable file for B_SINGLE_LAUNCH, the
-// signature for B_EXCLUSIVE_LAUNCH. Empty for B_MULTIPLE_LAUNCH.
-std::string AppLaunchKey(uint32 flags, const char* signature, const std::string& screen);
+// `screen`: the executable file for B_SINGLE_LAUNCH. Empty for any other
+// launch behaviour, which the kit runs as B_MULTIPLE_LAUNCH.
+std::string AppLaunchKey(uint32 flags, const std::string& screen);
 
-// For a single- or exclusive-launch application on a real screen: becomes
-// the running instance and calls `relaunched` (on a thread of its own, to
-// post) whenever the application is launched again; or, when an instance
-// already runs, asks it to come to the front and ends this process with
-// status 0. Null when the application may run any number of times.
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const char* signature,
+// For a single-launch application whose windows appear on the shared screen
+// `screen`: becomes the running instance and calls `relaunched` (on a thread
+// of its own, to post) whenever the application is launched again; or, when
+// an instance already runs, asks it to come to the front and ends this
+// process with status 0. Null when the application may run any number of
+// times, or `screen` is empty (its windows are private to the process).
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
                                             std::function<void()> relaunched);
 
 }  // namespace kit

@@ -1,19 +1,17 @@
 #include <Application.h>
 
 #include <Message.h>
-#include <Window.h>
 
 #include "app/AppLaunch.h"
+#include "app/AppServerLink.h"
 #include "app/AppSignature.h"
 #include "app/LaunchGuard.h"
 #include "app/LooperAccess.h"
 #include "app/MessagePort.h"
 #include "app/ThreadRegistry.h"
-#include "server/Display.h"
 
 #include <errno.h>
 
-#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +19,18 @@
 
 BApplication* be_app = nullptr;
 
-namespace {
+namespace kit {
 
-struct WindowEntry {
-    BWindow* window;
-    std::shared_ptr<kit::MessagePort> port;
+// A window as the application sees it when it asks it to quit.
+struct WindowState {
+    BLooper* looper;
+    std::shared_ptr<MessagePort> port;
     bool running;
 };
 
-}  // namespace
+}  // namespace kit
+
+using kit::WindowState;
 
 BApplication::BApplication(const char* signature) : BLooper(signature) {
     _Init(signature, nullptr);
@@ -52,12 +53,13 @@ void BApplication::_Init(const char* signature, status_t* error) {
             "bad application signature '" + fSignature + "': it must read application/x-vnd.<name>";
     } else {
         kit::CheckAppSignature(signature);
-        if (kit::GetDisplay(&problem) == nullptr) {
+        kit::AppServerLink* link = kit::GetAppServerLink();
+        if (link != nullptr && !link->Connect(&problem)) {
             fInitStatus = B_ERROR;
-        } else {
+        } else if (link != nullptr) {
             // A second launch of a single-launch application ends here.
-            fLaunchGuard =
-                kit::ClaimAppLaunch(signature, [this] { PostMessage(B_SILENT_RELAUNCH); });
+            fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen(),
+                                               [this] { PostMessage(B_SILENT_RELAUNCH); });
         }
     }
     if (error != nullptr) {
@@ -101,27 +103,29 @@ void BApplication::Quit() {
         fPort->PostQuit();
 }
 
-bool BApplication::QuitRequested() {
-    std::vector<WindowEntry> windows;
-    {
-        std::lock_guard<std::mutex> lock(fWindowLock);
-        for (BWindow* window : fWindows) {
-            windows.push_back(WindowEntry{window, kit::LooperAccess::Port(window),
-                                          kit::LooperAccess::IsRunning(window)});
-        }
+std::vector<WindowState> BApplication::_WindowStates() const {
+    std::vector<WindowState> states;
+    std::lock_guard<std::mutex> lock(fWindowLock);
+    for (const Window& window : fWindows) {
+        states.push_back(WindowState{window.looper, kit::LooperAccess::Port(window.looper),
+                                     kit::LooperAccess::IsRunning(window.looper)});
     }
+    return states;
+}
+
+bool BApplication::QuitRequested() {
     bool allAgreed = true;
-    for (const WindowEntry& entry : windows) {
+    for (const WindowState& entry : _WindowStates()) {
         if (!entry.running) {
-            if (entry.window->QuitRequested())
-                entry.window->Quit();
+            if (entry.looper->QuitRequested())
+                entry.looper->Quit();
             else
                 allAgreed = false;
             continue;
         }
         auto answer = std::make_shared<std::promise<bool>>();
         std::future<bool> future = answer->get_future();
-        BWindow* window = entry.window;
+        BLooper* window = entry.looper;
         status_t status = entry.port->PostTask([window, answer] {
             bool agreed = window->QuitRequested();
             answer->set_value(agreed);
@@ -152,9 +156,10 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
 }
 
 void BApplication::_ActivateWindows() {
+    // Each window brings itself to the front on its own thread.
     std::lock_guard<std::mutex> lock(fWindowLock);
-    for (BWindow* window : fWindows)
-        window->Activate();
+    for (const Window& window : fWindows)
+        window.looper->PostMessage(B_SILENT_RELAUNCH);
 }
 
 void BApplication::MessageReceived(BMessage* message) {
@@ -170,17 +175,17 @@ BWindow* BApplication::WindowAt(int32 index) const {
     std::lock_guard<std::mutex> lock(fWindowLock);
     if (index < 0 || index >= (int32)fWindows.size())
         return nullptr;
-    return fWindows[index];
+    return fWindows[index].window;
 }
 
-void BApplication::_AddWindow(BWindow* window) {
+void BApplication::_AddWindow(BWindow* window, BLooper* looper) {
     std::lock_guard<std::mutex> lock(fWindowLock);
-    fWindows.push_back(window);
+    fWindows.push_back(Window{window, looper});
 }
 
 void BApplication::_RemoveWindow(BWindow* window) {
     std::lock_guard<std::mutex> lock(fWindowLock);
-    fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+    std::erase_if(fWindows, [window](const Window& entry) { return entry.window == window; });
 }
 
 void BApplication::_WindowThreadStarted(std::thread::id thread) {
@@ -192,27 +197,20 @@ void BApplication::_QuitAllWindows() {
     // Windows made while others quit (an alert from QuitRequested, say) are
     // taken on the next round.
     for (;;) {
-        std::vector<WindowEntry> windows;
+        const std::vector<WindowState> windows = _WindowStates();
         std::vector<std::thread::id> threads;
-        {
-            std::lock_guard<std::mutex> lock(fWindowLock);
-            for (BWindow* window : fWindows) {
-                windows.push_back(WindowEntry{window, kit::LooperAccess::Port(window),
-                                              kit::LooperAccess::IsRunning(window)});
-            }
-        }
-        for (const WindowEntry& entry : windows) {
+        for (const WindowState& entry : windows) {
             if (entry.running) {
                 // The application is going away: a window that refuses is
                 // quit all the same.
-                BWindow* window = entry.window;
+                BLooper* window = entry.looper;
                 entry.port->PostTask([window] {
                     window->QuitRequested();
                     window->Quit();
                 });
             } else {
-                entry.window->QuitRequested();
-                entry.window->Quit();
+                entry.looper->QuitRequested();
+                entry.looper->Quit();
             }
         }
         {

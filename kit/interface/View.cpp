@@ -6,8 +6,8 @@
 #include <ScrollBar.h>
 #include <Window.h>
 
-#include "interface/Painter.h"
-#include "interface/PictureRecorder.h"
+#include "graphics/Painter.h"
+#include "graphics/PictureRecorder.h"
 
 #include <algorithm>
 #include <cassert>

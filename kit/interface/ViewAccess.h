@@ -5,7 +5,7 @@
 
 #include <View.h>
 
-#include "interface/Painter.h"
+#include "graphics/Painter.h"
 
 namespace kit {
 

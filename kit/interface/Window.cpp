@@ -6,7 +6,7 @@
 #include <View.h>
 
 #include "app/MessagePort.h"
-#include "interface/CairoPainter.h"
+#include "graphics/CairoPainter.h"
 #include "interface/WindowInput.h"
 #include "server/Display.h"
 #include "server/KeyCodes.h"
@@ -128,7 +128,7 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fDirty = Bounds();
 
     if (be_app != nullptr)
-        be_app->_AddWindow(this);
+        be_app->_AddWindow(this, this);
 }
 
 BWindow::~BWindow() {
@@ -192,6 +192,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
 }
 
 void BWindow::MessageReceived(BMessage* message) {
+    if (message->what == B_SILENT_RELAUNCH) {
+        // The application was launched again: come to the front.
+        Activate();
+        return;
+    }
     BLooper::MessageReceived(message);
 }
 

@@ -27,8 +27,8 @@ struct InputEvent {
         MouseDown,
         MouseUp,
         MouseMoved,
-        Wheel,         // wheelY > 0 scrolls down, in lines
-        KeyDown,       // bytes: UTF-8 or one of the platform's key codes (B_UP_ARROW...)
+        Wheel,    // wheelY > 0 scrolls down, in lines
+        KeyDown,  // bytes: UTF-8 or one of the platform's key codes (B_UP_ARROW...)
         KeyUp,
         CloseRequested,  // the window manager's close box
         Activated,       // the window got the keyboard focus
@@ -37,8 +37,8 @@ struct InputEvent {
     Type type = Type::MouseMoved;
     float x = 0;
     float y = 0;
-    uint32 buttons = 0;    // B_PRIMARY_MOUSE_BUTTON | ... while pressed
-    int32 clicks = 1;      // 2 for a double click
+    uint32 buttons = 0;  // B_PRIMARY_MOUSE_BUTTON | ... while pressed
+    int32 clicks = 1;    // 2 for a double click
     float wheelY = 0;
     std::string bytes;     // for keys
     uint32 modifiers = 0;  // B_SHIFT_KEY | B_CONTROL_KEY | ...
@@ -72,7 +72,8 @@ public:
     virtual ~Display() = default;
 
     // Creates a hidden window. The listener must outlive the window.
-    virtual display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) = 0;
+    virtual display_window_id CreateWindow(const WindowSpec& request,
+                                           DisplayListener* listener) = 0;
     virtual void ShowWindow(display_window_id id) = 0;
     virtual void HideWindow(display_window_id id) = 0;
     virtual void MoveWindow(display_window_id id, int32 x, int32 y) = 0;
@@ -85,6 +86,12 @@ public:
 
     // Pulls queued requests to the screen (a no-op where nothing is queued).
     virtual void Flush() = 0;
+
+    // The screen that this display's windows share with other processes,
+    // named the same however it was spelt (":1", ":1.0" and "unix:1" are one
+    // X server); empty when the windows are private to the process, as the
+    // offscreen display's are.
+    virtual std::string SharedScreen() const { return ""; }
 
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.

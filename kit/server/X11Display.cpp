@@ -287,6 +287,23 @@ void X11Display::Flush() {
     WakeIfQueued();
 }
 
+std::string X11ServerName(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos || colon + 1 >= name.size())
+        return "";
+    std::string host = name.substr(0, colon);
+    if (host == "unix" || host == "unix/")
+        host.clear();
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return "";
+    return host + ":" + number;
+}
+
+std::string X11Display::SharedScreen() const {
+    return X11ServerName(DisplayString(fDisplay));
+}
+
 void X11Display::GetScreenSize(int32* width, int32* height) {
     std::lock_guard<std::mutex> lock(fLock);
     const int screen = DefaultScreen(fDisplay);

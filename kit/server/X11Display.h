@@ -28,6 +28,11 @@ class X11Window;
 // fills `error` with one line for the user when that fails.
 std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
 
+// The X server that a DISPLAY value names, one spelling for each server:
+// "host:N" with the screen number dropped, and no host for a local server
+// (":N", "unix:N" and "unix/:N" are ":N"). Empty when `name` is no DISPLAY value.
+std::string X11ServerName(const std::string& name);
+
 class X11Display final : public Display {
 public:
     ~X11Display() override;
@@ -42,6 +47,7 @@ public:
     void DestroyWindow(display_window_id id) override;
     void Flush() override;
     void GetScreenSize(int32* width, int32* height) override;
+    std::string SharedScreen() const override;
 
 private:
     friend std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);

@@ -13,7 +13,7 @@
 #include <ScrollView.h>
 #include <StringItem.h>
 
-#include "interface/PictureAccess.h"
+#include "graphics/PictureAccess.h"
 
 #include <vector>
 

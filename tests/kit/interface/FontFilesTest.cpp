@@ -1,8 +1,8 @@
 // The kit's fonts read from their files: the same text, pixel for pixel, as
 // the same fonts found through fontconfig, and a fall back to fontconfig for
 // anything that is not the kit's font in the style asked for.
-#include "interface/CairoFont.h"
-#include "interface/FontFiles.h"
+#include "graphics/CairoFont.h"
+#include "graphics/FontFiles.h"
 
 #include "TempFolder.h"
 

@@ -11,7 +11,7 @@
 #include <Picture.h>
 #include <Window.h>
 
-#include "interface/PictureAccess.h"
+#include "graphics/PictureAccess.h"
 
 #include <gtest/gtest.h>
 

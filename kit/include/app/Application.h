@@ -32,7 +32,8 @@ class BWindow;
 
 namespace kit {
 class LaunchGuard;
-}
+struct WindowState;
+}  // namespace kit
 
 class BApplication : public BLooper {
 public:
@@ -65,17 +66,24 @@ private:
     friend class BWindow;
 
     void _Init(const char* signature, status_t* error);
-    void _AddWindow(BWindow* window);
+    // A window registers as itself and as the looper it is (this kit knows
+    // windows only as loopers).
+    void _AddWindow(BWindow* window, BLooper* looper);
     void _RemoveWindow(BWindow* window);
     void _WindowThreadStarted(std::thread::id thread);
     void _QuitAllWindows();
+    std::vector<kit::WindowState> _WindowStates() const;
     // Brings the windows to the front: the application was launched again.
     void _ActivateWindows();
 
     std::string fSignature;
     status_t fInitStatus;
     mutable std::mutex fWindowLock;
-    std::vector<BWindow*> fWindows;
+    struct Window {
+        BWindow* window;
+        BLooper* looper;
+    };
+    std::vector<Window> fWindows;
     std::vector<std::thread::id> fWindowThreads;
     std::unique_ptr<kit::LaunchGuard> fLaunchGuard;
 };

@@ -1,6 +1,6 @@
 #include <Font.h>
 
-#include "interface/CairoFont.h"
+#include "graphics/CairoFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "interface/FontFiles.h"
+#include "graphics/FontFiles.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

@@ -1,6 +1,6 @@
-#include "interface/BitmapSurface.h"
+#include "graphics/BitmapSurface.h"
 
-#include "interface/SystemPalette.h"
+#include "graphics/SystemPalette.h"
 
 #include <Bitmap.h>
 

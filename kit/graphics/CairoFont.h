@@ -1,7 +1,7 @@
 // The kit's fonts on a Cairo context: the same face and options for drawing
 // and for measuring.
-#ifndef KIT_INTERFACE_CAIRO_FONT_H
-#define KIT_INTERFACE_CAIRO_FONT_H
+#ifndef KIT_GRAPHICS_CAIRO_FONT_H
+#define KIT_GRAPHICS_CAIRO_FONT_H
 
 #include <Font.h>
 

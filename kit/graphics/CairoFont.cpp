@@ -1,6 +1,6 @@
-#include "interface/CairoFont.h"
+#include "graphics/CairoFont.h"
 
-#include "interface/FontFiles.h"
+#include "graphics/FontFiles.h"
 
 namespace kit {
 

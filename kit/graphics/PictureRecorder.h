@@ -1,10 +1,10 @@
 // Where a view's drawing goes between BeginPicture() and EndPicture(): a
 // painter that records into the picture. It stands in for the painter the
 // view had, which it gives back at the end.
-#ifndef KIT_INTERFACE_PICTURE_RECORDER_H
-#define KIT_INTERFACE_PICTURE_RECORDER_H
+#ifndef KIT_GRAPHICS_PICTURE_RECORDER_H
+#define KIT_GRAPHICS_PICTURE_RECORDER_H
 
-#include "interface/CairoPainter.h"
+#include "graphics/CairoPainter.h"
 
 class BPicture;
 

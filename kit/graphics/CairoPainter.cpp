@@ -1,8 +1,8 @@
-#include "interface/CairoPainter.h"
+#include "graphics/CairoPainter.h"
 
-#include "interface/BitmapSurface.h"
-#include "interface/CairoFont.h"
-#include "interface/PictureAccess.h"
+#include "graphics/BitmapSurface.h"
+#include "graphics/CairoFont.h"
+#include "graphics/PictureAccess.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // before its first frame. The kit's fonts are DejaVu Sans and DejaVu Sans
 // Mono, so it looks for their files where systems install them, and leaves
 // anything else (another family, a missing or unexpected file) to fontconfig.
-#ifndef KIT_INTERFACE_FONT_FILES_H
-#define KIT_INTERFACE_FONT_FILES_H
+#ifndef KIT_GRAPHICS_FONT_FILES_H
+#define KIT_GRAPHICS_FONT_FILES_H
 
 #include <cairo.h>
 

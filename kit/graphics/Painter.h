@@ -3,8 +3,8 @@
 // ViewAccess::SetPainter) and keep the calls to replay them later.
 //
 // Coordinates are the view's own; each call gets the drawing state it needs.
-#ifndef KIT_INTERFACE_PAINTER_H
-#define KIT_INTERFACE_PAINTER_H
+#ifndef KIT_GRAPHICS_PAINTER_H
+#define KIT_GRAPHICS_PAINTER_H
 
 #include <Font.h>
 #include <GraphicsDefs.h>

@@ -1,6 +1,6 @@
-#include "interface/PictureRecorder.h"
+#include "graphics/PictureRecorder.h"
 
-#include "interface/PictureAccess.h"
+#include "graphics/PictureAccess.h"
 
 namespace kit {
 

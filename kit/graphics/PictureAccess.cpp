@@ -1,4 +1,4 @@
-#include "interface/PictureAccess.h"
+#include "graphics/PictureAccess.h"
 
 #include <cmath>
 

@@ -6,8 +6,9 @@
 #include <SupportDefs.h>
 
 // How many instances may run. A single-launch application runs once per
-// executable file, an exclusive-launch one once per signature; launching it
-// again brings the running instance to the front instead.
+// executable file; launching it again brings the running instance to the
+// front instead. The kit runs applications of any other kind as many times
+// as they are launched.
 #define B_SINGLE_LAUNCH (0x0)
 #define B_MULTIPLE_LAUNCH (0x1)
 #define B_EXCLUSIVE_LAUNCH (0x2)

@@ -1,9 +1,9 @@
 // Paints a view's drawing onto a Cairo context whose clip and transform the
 // window has set for that view.
-#ifndef KIT_INTERFACE_CAIRO_PAINTER_H
-#define KIT_INTERFACE_CAIRO_PAINTER_H
+#ifndef KIT_GRAPHICS_CAIRO_PAINTER_H
+#define KIT_GRAPHICS_CAIRO_PAINTER_H
 
-#include "interface/Painter.h"
+#include "graphics/Painter.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 // A bitmap's pixels as a Cairo image of its own, for drawing: the image does
 // not refer to the bitmap, so a picture that keeps it outlives the bitmap.
-#ifndef KIT_INTERFACE_BITMAP_SURFACE_H
-#define KIT_INTERFACE_BITMAP_SURFACE_H
+#ifndef KIT_GRAPHICS_BITMAP_SURFACE_H
+#define KIT_GRAPHICS_BITMAP_SURFACE_H
 
 #include <InterfaceDefs.h>
 

@@ -1,8 +1,8 @@
 // The system palette's 256 colours alone, for drawing B_CMAP8 pixels. They
 // cost nothing to get; system_colors() adds the maps from colours back to
 // indices, which take a while to build and which drawing does not need.
-#ifndef KIT_INTERFACE_SYSTEM_PALETTE_H
-#define KIT_INTERFACE_SYSTEM_PALETTE_H
+#ifndef KIT_GRAPHICS_SYSTEM_PALETTE_H
+#define KIT_GRAPHICS_SYSTEM_PALETTE_H
 
 #include <GraphicsDefs.h>
 

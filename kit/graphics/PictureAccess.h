@@ -1,7 +1,7 @@
 // Kit-internal access to a picture's recording, for the painters and the
 // kit's tests.
-#ifndef KIT_INTERFACE_PICTURE_ACCESS_H
-#define KIT_INTERFACE_PICTURE_ACCESS_H
+#ifndef KIT_GRAPHICS_PICTURE_ACCESS_H
+#define KIT_GRAPHICS_PICTURE_ACCESS_H
 
 #include <Picture.h>
 #include <Rect.h>

@@ -9,7 +9,7 @@
 // to indices (32768 searches of the palette) are built on the first call of
 // system_colors(), which drawing never makes: a program that only draws
 // starts without that cost.
-#include "SystemPalette.h"
+#include "graphics/SystemPalette.h"
 
 #include <array>
 
