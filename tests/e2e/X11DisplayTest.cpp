@@ -196,6 +196,38 @@ TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
     EXPECT_EQ(height, 768);
 }
 
+// Single launch keys on the server, so every spelling of one must agree.
+TEST(X11ServerNameTest, OneNamePerServer) {
+    const struct {
+        const char* display;
+        const char* server;
+    } cases[] = {
+        {":44", ":44"},
+        {":44.0", ":44"},
+        {"unix:44", ":44"},
+        {"unix:44.1", ":44"},
+        {"unix/:44", ":44"},
+        {"otherhost:44.0", "otherhost:44"},
+        {"otherhost:44", "otherhost:44"},
+        {"[::1]:3", "[::1]:3"},
+        {"", ""},
+        {":", ""},
+        {"44", ""},
+        {":x", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.server, kit::X11ServerName(c.display)) << c.display;
+}
+
+TEST_F(X11DisplayTest, SharedScreenIsTheSameForEverySpellingOfTheServer) {
+    std::string error;
+    const std::string spelling = "unix" + fServer->Name() + ".0";
+    std::unique_ptr<kit::Display> other = kit::OpenX11Display(spelling.c_str(), &error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(fServer->Name(), fDisplay->SharedScreen());
+    EXPECT_EQ(fDisplay->SharedScreen(), other->SharedScreen());
+}
+
 TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
     RecordingListener listener;
     kit::display_window_id id = 0;
