@@ -38,15 +38,11 @@ void BButton::MouseUp(BPoint where) {
     fTracking = false;
     SetValue(B_CONTROL_OFF);
     if (Bounds().Contains(where))
-        Invoke();
+        _Operate();
 }
 
-void BButton::KeyDown(const char* bytes, int32 numBytes) {
-    if (IsEnabled() && numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-        Invoke();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
+void BButton::_Operate() {
+    Invoke();
 }
 
 void BButton::MakeDefault(bool isDefault) {

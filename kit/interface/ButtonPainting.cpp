@@ -1,5 +1,7 @@
 #include "interface/ButtonPainting.h"
 
+#include "interface/LinePainting.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -9,12 +11,6 @@ namespace {
 
 rgb_color Panel(float tint) {
     return tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), tint);
-}
-
-// A one-pixel line from `a` to `b` in `color`.
-void Line(BView* view, BPoint a, BPoint b, rgb_color color) {
-    view->SetHighColor(color);
-    view->StrokeLine(a, b);
 }
 
 void DrawFace(BView* view, BRect r, const ButtonLook& look) {
@@ -35,18 +31,20 @@ void DrawFace(BView* view, BRect r, const ButtonLook& look) {
     view->SetHighColor(face);
     view->FillRect(r.InsetByCopy(1, 1));
     // The border, its corner pixels left to the background.
-    Line(view, BPoint(r.left + 1, r.top), BPoint(r.right - 1, r.top), border);
-    Line(view, BPoint(r.left + 1, r.bottom), BPoint(r.right - 1, r.bottom), border);
-    Line(view, BPoint(r.left, r.top + 1), BPoint(r.left, r.bottom - 1), border);
-    Line(view, BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom - 1), border);
+    PaintLine(view, BPoint(r.left + 1, r.top), BPoint(r.right - 1, r.top), border);
+    PaintLine(view, BPoint(r.left + 1, r.bottom), BPoint(r.right - 1, r.bottom), border);
+    PaintLine(view, BPoint(r.left, r.top + 1), BPoint(r.left, r.bottom - 1), border);
+    PaintLine(view, BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom - 1), border);
     // The bevel.
-    Line(view, BPoint(r.left + 1, r.top + 1), BPoint(r.right - 1, r.top + 1), light);
-    Line(view, BPoint(r.left + 1, r.top + 2), BPoint(r.left + 1, r.bottom - 1), light);
-    Line(view, BPoint(r.left + 2, r.bottom - 1), BPoint(r.right - 1, r.bottom - 1), shadow);
-    Line(view, BPoint(r.right - 1, r.top + 2), BPoint(r.right - 1, r.bottom - 2), shadow);
+    PaintLine(view, BPoint(r.left + 1, r.top + 1), BPoint(r.right - 1, r.top + 1), light);
+    PaintLine(view, BPoint(r.left + 1, r.top + 2), BPoint(r.left + 1, r.bottom - 1), light);
+    PaintLine(view, BPoint(r.left + 2, r.bottom - 1), BPoint(r.right - 1, r.bottom - 1), shadow);
+    PaintLine(view, BPoint(r.right - 1, r.top + 2), BPoint(r.right - 1, r.bottom - 2), shadow);
     if (r.Width() > 6 && r.Height() > 6) {
-        Line(view, BPoint(r.left + 3, r.bottom - 2), BPoint(r.right - 2, r.bottom - 2), softShadow);
-        Line(view, BPoint(r.right - 2, r.top + 3), BPoint(r.right - 2, r.bottom - 3), softShadow);
+        PaintLine(view, BPoint(r.left + 3, r.bottom - 2), BPoint(r.right - 2, r.bottom - 2),
+                  softShadow);
+        PaintLine(view, BPoint(r.right - 2, r.top + 3), BPoint(r.right - 2, r.bottom - 3),
+                  softShadow);
     }
 }
 
@@ -78,8 +76,8 @@ void DrawLabel(BView* view, BRect r, const char* label, const ButtonLook& look) 
     view->DrawString(label, BPoint(x, y));
     if (look.focused) {
         const float underline = y + std::min(3.0f, std::ceil(height.descent));
-        Line(view, BPoint(x, underline), BPoint(x + std::ceil(width) - 1, underline),
-             ui_color(B_KEYBOARD_NAVIGATION_COLOR));
+        PaintLine(view, BPoint(x, underline), BPoint(x + std::ceil(width) - 1, underline),
+                  ui_color(B_KEYBOARD_NAVIGATION_COLOR));
     }
 }
 

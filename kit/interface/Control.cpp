@@ -47,11 +47,15 @@ void BControl::MakeFocus(bool focus) {
 
 void BControl::KeyDown(const char* bytes, int32 numBytes) {
     if (fEnabled && numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-        SetValue(fValue == B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
-        Invoke();
+        _Operate();
         return;
     }
     BView::KeyDown(bytes, numBytes);
+}
+
+void BControl::_Operate() {
+    SetValue(fValue == B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
+    Invoke();
 }
 
 void BControl::MouseDown(BPoint) {

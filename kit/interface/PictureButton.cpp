@@ -57,14 +57,6 @@ void BPictureButton::MouseUp(BPoint where) {
         _Operate();
 }
 
-void BPictureButton::KeyDown(const char* bytes, int32 numBytes) {
-    if (IsEnabled() && numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-        _Operate();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
-}
-
 void BPictureButton::_Operate() {
     if (fBehavior == B_TWO_STATE_BUTTON)
         SetValue(Value() == B_CONTROL_ON ? B_CONTROL_OFF : B_CONTROL_ON);

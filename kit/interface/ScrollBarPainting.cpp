@@ -1,5 +1,7 @@
 #include "interface/ScrollBarPainting.h"
 
+#include "interface/LinePainting.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,11 +21,6 @@ struct Colors {
     rgb_color disabledArrow = tint_color(panel, B_DARKEN_2_TINT);
 };
 
-void Line(BView* view, BPoint start, BPoint end, rgb_color color) {
-    view->SetHighColor(color);
-    view->StrokeLine(start, end);
-}
-
 // A raised box: light upper and left lines, shadow lower and right ones.
 void DrawRaised(BView* view, BRect box, bool sunk, const Colors& colors) {
     if (!box.IsValid())
@@ -32,10 +29,10 @@ void DrawRaised(BView* view, BRect box, bool sunk, const Colors& colors) {
     view->FillRect(box);
     rgb_color upperLeft = sunk ? colors.shadow : colors.light;
     rgb_color lowerRight = sunk ? colors.light : colors.shadow;
-    Line(view, box.LeftBottom(), box.LeftTop(), upperLeft);
-    Line(view, box.LeftTop(), box.RightTop(), upperLeft);
-    Line(view, box.RightTop() + BPoint(0, 1), box.RightBottom(), lowerRight);
-    Line(view, box.LeftBottom() + BPoint(1, 0), box.RightBottom(), lowerRight);
+    PaintLine(view, box.LeftBottom(), box.LeftTop(), upperLeft);
+    PaintLine(view, box.LeftTop(), box.RightTop(), upperLeft);
+    PaintLine(view, box.RightTop() + BPoint(0, 1), box.RightBottom(), lowerRight);
+    PaintLine(view, box.LeftBottom() + BPoint(1, 0), box.RightBottom(), lowerRight);
 }
 
 // An arrow pointing to lower values (up or left) or higher ones, centred.
@@ -76,13 +73,13 @@ void DrawGrip(BView* view, BRect thumb, orientation direction, const Colors& col
     for (float offset : {-3.0f, 0.0f, 3.0f}) {
         float at = middle + offset - 1;
         if (vertical) {
-            Line(view, BPoint(thumb.left + 3, at), BPoint(thumb.right - 3, at), colors.shadow);
-            Line(view, BPoint(thumb.left + 3, at + 1), BPoint(thumb.right - 3, at + 1),
-                 colors.light);
+            PaintLine(view, BPoint(thumb.left + 3, at), BPoint(thumb.right - 3, at), colors.shadow);
+            PaintLine(view, BPoint(thumb.left + 3, at + 1), BPoint(thumb.right - 3, at + 1),
+                      colors.light);
         } else {
-            Line(view, BPoint(at, thumb.top + 3), BPoint(at, thumb.bottom - 3), colors.shadow);
-            Line(view, BPoint(at + 1, thumb.top + 3), BPoint(at + 1, thumb.bottom - 3),
-                 colors.light);
+            PaintLine(view, BPoint(at, thumb.top + 3), BPoint(at, thumb.bottom - 3), colors.shadow);
+            PaintLine(view, BPoint(at + 1, thumb.top + 3), BPoint(at + 1, thumb.bottom - 3),
+                      colors.light);
         }
     }
 }
@@ -108,15 +105,15 @@ void DrawScrollBar(BView* view, const ScrollBarLayout& layout, const ScrollBarLo
 
     // The lines between the arrows and the track.
     if (vertical) {
-        Line(view, BPoint(bounds.left, decrement.bottom + 1),
-             BPoint(bounds.right, decrement.bottom + 1), colors.edge);
-        Line(view, BPoint(bounds.left, increment.top - 1), BPoint(bounds.right, increment.top - 1),
-             colors.edge);
+        PaintLine(view, BPoint(bounds.left, decrement.bottom + 1),
+                  BPoint(bounds.right, decrement.bottom + 1), colors.edge);
+        PaintLine(view, BPoint(bounds.left, increment.top - 1),
+                  BPoint(bounds.right, increment.top - 1), colors.edge);
     } else {
-        Line(view, BPoint(decrement.right + 1, bounds.top),
-             BPoint(decrement.right + 1, bounds.bottom), colors.edge);
-        Line(view, BPoint(increment.left - 1, bounds.top),
-             BPoint(increment.left - 1, bounds.bottom), colors.edge);
+        PaintLine(view, BPoint(decrement.right + 1, bounds.top),
+                  BPoint(decrement.right + 1, bounds.bottom), colors.edge);
+        PaintLine(view, BPoint(increment.left - 1, bounds.top),
+                  BPoint(increment.left - 1, bounds.bottom), colors.edge);
     }
 
     BRect track = layout.Track();
@@ -125,9 +122,9 @@ void DrawScrollBar(BView* view, const ScrollBarLayout& layout, const ScrollBarLo
         view->FillRect(track);
         // Sunk: a shadow along the upper or left side.
         if (vertical)
-            Line(view, track.LeftTop(), track.LeftBottom(), colors.trackShadow);
+            PaintLine(view, track.LeftTop(), track.LeftBottom(), colors.trackShadow);
         else
-            Line(view, track.LeftTop(), track.RightTop(), colors.trackShadow);
+            PaintLine(view, track.LeftTop(), track.RightTop(), colors.trackShadow);
     }
 
     BRect thumb = layout.Thumb();

@@ -8,6 +8,7 @@
 
 #include "graphics/Painter.h"
 #include "graphics/PictureRecorder.h"
+#include "interface/InputRouter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -85,9 +86,9 @@ void BView::MakeFocus(bool focus) {
     if (fWindow == nullptr)
         return;
     if (focus)
-        fWindow->_SetFocus(this);
-    else if (fWindow->fFocus == this)
-        fWindow->_SetFocus(nullptr);
+        fWindow->fRouter->SetFocus(this);
+    else if (fWindow->CurrentFocus() == this)
+        fWindow->fRouter->SetFocus(nullptr);
 }
 
 void BView::FrameMoved(BPoint) {}
@@ -461,16 +462,16 @@ bool BView::IsHidden() const {
 }
 
 bool BView::IsFocus() const {
-    return fWindow != nullptr && fWindow->fFocus == this;
+    return fWindow != nullptr && fWindow->CurrentFocus() == this;
 }
 
 void BView::GetMouse(BPoint* location, uint32* buttons, bool) {
     if (fWindow == nullptr)
         return;
     if (location != nullptr)
-        *location = fWindow->fMousePosition - _OriginInWindow();
+        *location = fWindow->fRouter->MousePosition() - _OriginInWindow();
     if (buttons != nullptr)
-        *buttons = fWindow->fMouseButtons;
+        *buttons = fWindow->fRouter->MouseButtons();
 }
 
 BView* BView::_ViewAt(BPoint windowPoint) {

@@ -7,23 +7,15 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
-#include "interface/WindowInput.h"
+#include "interface/DisplayEventPoster.h"
+#include "interface/InputRouter.h"
 #include "server/Display.h"
-#include "server/KeyCodes.h"
 
 #include <cairo.h>
 #include <errno.h>
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
-
-// The display reports keys, modifiers and buttons with the platform's values.
-static_assert((uint32)B_SHIFT_KEY == kit::kShiftKey && (uint32)B_COMMAND_KEY == kit::kCommandKey &&
-              (uint32)B_CONTROL_KEY == kit::kControlKey && (uint32)B_OPTION_KEY == kit::kOptionKey);
-static_assert((uint32)B_PRIMARY_MOUSE_BUTTON == kit::kPrimaryButton &&
-              (uint32)B_SECONDARY_MOUSE_BUTTON == kit::kSecondaryButton);
-static_assert((char)B_TAB == kit::kTabKey && (char)B_UP_ARROW == kit::kUpArrowKey);
 
 namespace {
 
@@ -108,23 +100,18 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fFrame = frame;
     fShowLevel = 1;
     fStarted = false;
-    fActive = false;
-    fFocus = nullptr;
-    fMouseTarget = nullptr;
-    fMouseTargetInside = false;
-    fMouseView = nullptr;
-    fMouseButtons = 0;
     fSurface = MakeSurface(frame);
     fPresentPending = false;
     fWakePending = false;
     fDisplay = nullptr;
     fDisplayId = -1;
-    fInput = std::make_unique<kit::WindowInput>(fPort);
+    fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort);
 
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
     fTopView->fWindow = this;
     fTopView->fAttached = true;
     AddHandler(fTopView);
+    fRouter = std::make_unique<kit::InputRouter>(this, fTopView);
     fDirty = Bounds();
 
     if (be_app != nullptr)
@@ -160,34 +147,9 @@ bool BWindow::QuitRequested() {
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
     // Input goes to the view concerned: the one it names, or the one the
-    // window picks when it is sent to the window itself.
-    BView* target = handler == this ? nullptr : dynamic_cast<BView*>(handler);
-    if (handler == this || target != nullptr) {
-        switch (message->what) {
-            case B_MOUSE_DOWN:
-                _MouseDown(message, target);
-                return;
-            case B_MOUSE_UP:
-                _MouseUp(message, target);
-                return;
-            case B_MOUSE_MOVED:
-                _MouseMoved(message, target);
-                return;
-            case B_MOUSE_WHEEL_CHANGED:
-                _Wheel(message, target);
-                return;
-            case B_KEY_DOWN:
-            case B_KEY_UP:
-                _Key(message, target);
-                return;
-            case B_WINDOW_ACTIVATED:
-                if (handler == this) {
-                    _Activated(message);
-                    return;
-                }
-                break;
-        }
-    }
+    // router picks when it is sent to the window itself.
+    if (fRouter->Route(message, handler))
+        return;
     BLooper::DispatchMessage(message, handler);
 }
 
@@ -226,7 +188,7 @@ void BWindow::Show() {
             request.modal = IsModal();
             request.instanceName = program_invocation_short_name;
             request.className = program_invocation_short_name;
-            fDisplayId = fDisplay->CreateWindow(request, fInput.get());
+            fDisplayId = fDisplay->CreateWindow(request, fEventPoster.get());
             // The first frame is painted here, before the window is mapped,
             // so that it appears with its content instead of blank, and
             // without waiting for its thread to start. That thread does not
@@ -265,7 +227,7 @@ void BWindow::Activate(bool active) {
 }
 
 bool BWindow::IsActive() const {
-    return fActive;
+    return fRouter->IsActive();
 }
 
 // #pragma mark - Views
@@ -296,43 +258,11 @@ BView* BWindow::FindView(BPoint point) const {
 }
 
 BView* BWindow::CurrentFocus() const {
-    return fFocus;
-}
-
-void BWindow::_SetFocus(BView* view) {
-    if (view == fFocus)
-        return;
-    BView* previous = fFocus;
-    fFocus = view;
-    SetPreferredHandler(view);
-    if (previous != nullptr)
-        previous->MakeFocus(false);
-}
-
-void BWindow::_NavigateFocus(bool forward) {
-    std::vector<BView*> views;
-    fTopView->_CollectNavigable(&views);
-    if (views.empty())
-        return;
-    size_t count = views.size();
-    auto current = std::find(views.begin(), views.end(), fFocus);
-    size_t next;
-    if (current == views.end()) {
-        next = forward ? 0 : count - 1;
-    } else {
-        size_t index = current - views.begin();
-        next = forward ? (index + 1) % count : (index + count - 1) % count;
-    }
-    views[next]->MakeFocus(true);
+    return fRouter->Focus();
 }
 
 void BWindow::_ViewDetached(BView* view) {
-    if (fFocus == view)
-        _SetFocus(nullptr);
-    if (fMouseTarget == view)
-        fMouseTarget = nullptr;
-    if (fMouseView == view)
-        fMouseView = nullptr;
+    fRouter->Forget(view);
     if (fDirect && fDirect->view == view)
         _EndDirectDrawing();
 }
@@ -573,148 +503,4 @@ kit::Painter* BWindow::_DirectPainter(BView* view) {
 
 void BWindow::_EndDirectDrawing() {
     fDirect.reset();
-}
-
-// #pragma mark - Input
-
-BPoint BWindow::_PrepareMouse(BMessage* message, BView* view) {
-    BPoint where;
-    if (message->FindPoint("be:window_where", &where) != B_OK) {
-        message->FindPoint("where", &where);
-        message->AddPoint("be:window_where", where);
-    }
-    BPoint local = where - view->_OriginInWindow();
-    if (message->ReplacePoint("where", local) != B_OK)
-        message->AddPoint("where", local);
-    return local;
-}
-
-void BWindow::_MouseDown(BMessage* message, BView* target) {
-    BPoint where;
-    message->FindPoint("where", &where);
-    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
-    message->FindInt32("buttons", &buttons);
-    fMousePosition = where;
-    fMouseButtons = (uint32)buttons;
-
-    BView* view = target != nullptr ? target : fTopView->_ViewAt(where);
-    if (view == nullptr)
-        return;
-    fMouseTarget = view;
-    fMouseTargetInside = true;
-    fMouseView = view;
-    view->MouseDown(_PrepareMouse(message, view));
-}
-
-void BWindow::_MouseUp(BMessage* message, BView* target) {
-    BPoint where;
-    message->FindPoint("where", &where);
-    int32 buttons = 0;
-    message->FindInt32("buttons", &buttons);
-    fMousePosition = where;
-    fMouseButtons = (uint32)buttons;
-
-    BView* view = target;
-    if (view == nullptr)
-        view = fMouseTarget != nullptr ? fMouseTarget : fTopView->_ViewAt(where);
-    if (buttons == 0 && fMouseTarget != nullptr) {
-        // The pressed view was told whether the mouse left it: the next plain
-        // move starts from there.
-        fMouseView = fMouseTargetInside ? fMouseTarget : nullptr;
-        fMouseTarget = nullptr;
-    }
-    if (view != nullptr)
-        view->MouseUp(_PrepareMouse(message, view));
-}
-
-void BWindow::_MouseMoved(BMessage* message, BView* target) {
-    BPoint where;
-    message->FindPoint("where", &where);
-    int32 buttons = 0;
-    message->FindInt32("buttons", &buttons);
-    fMousePosition = where;
-    fMouseButtons = (uint32)buttons;
-
-    if (target != nullptr) {
-        BPoint local = _PrepareMouse(message, target);
-        target->MouseMoved(local, target->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW,
-                           nullptr);
-        return;
-    }
-    if (fMouseTarget != nullptr && buttons != 0) {
-        // The view that got the press follows the mouse until the release.
-        BView* view = fMouseTarget;
-        BPoint local = _PrepareMouse(message, view);
-        bool inside = view->Bounds().Contains(local);
-        uint32 transit = inside ? (fMouseTargetInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
-                                : (fMouseTargetInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
-        fMouseTargetInside = inside;
-        view->MouseMoved(local, transit, nullptr);
-        return;
-    }
-    fMouseTarget = nullptr;
-    BView* view = fTopView->_ViewAt(where);
-    if (view == fMouseView) {
-        if (view != nullptr)
-            view->MouseMoved(_PrepareMouse(message, view), B_INSIDE_VIEW, nullptr);
-        return;
-    }
-    BView* previous = fMouseView;
-    fMouseView = view;
-    if (previous != nullptr)
-        previous->MouseMoved(_PrepareMouse(message, previous), B_EXITED_VIEW, nullptr);
-    // The exited view may have removed the new one.
-    if (view != nullptr && fMouseView == view)
-        view->MouseMoved(_PrepareMouse(message, view), B_ENTERED_VIEW, nullptr);
-}
-
-void BWindow::_Wheel(BMessage* message, BView* target) {
-    BPoint where;
-    message->FindPoint("where", &where);
-    BView* view = target != nullptr ? target : fTopView->_ViewAt(where);
-    if (view == nullptr)
-        return;
-    _PrepareMouse(message, view);
-    view->MessageReceived(message);
-}
-
-void BWindow::_Key(BMessage* message, BView* target) {
-    const char* bytes;
-    if (message->FindString("bytes", &bytes) != B_OK || bytes[0] == '\0')
-        return;
-    int32 modifiers = 0;
-    message->FindInt32("modifiers", &modifiers);
-    bool plainTab = bytes[0] == B_TAB && bytes[1] == '\0' &&
-                    (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0;
-    if (message->what == B_KEY_DOWN && target == nullptr && plainTab) {
-        _NavigateFocus((modifiers & B_SHIFT_KEY) == 0);
-        return;
-    }
-    BView* view = target != nullptr ? target : fFocus;
-    if (view == nullptr)
-        return;
-    int32 length = (int32)strlen(bytes);
-    if (message->what == B_KEY_DOWN)
-        view->KeyDown(bytes, length);
-    else
-        view->KeyUp(bytes, length);
-}
-
-void BWindow::_Activated(BMessage* message) {
-    bool active = false;
-    message->FindBool("active", &active);
-    if (active == fActive)
-        return;
-    fActive = active;
-    WindowActivated(active);
-    std::vector<BView*> views;
-    std::vector<BView*> pending(fTopView->fChildren.begin(), fTopView->fChildren.end());
-    while (!pending.empty()) {
-        BView* view = pending.back();
-        pending.pop_back();
-        views.push_back(view);
-        pending.insert(pending.end(), view->fChildren.begin(), view->fChildren.end());
-    }
-    for (BView* view : views)
-        view->WindowActivated(active);
 }

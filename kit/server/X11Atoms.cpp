@@ -1,22 +1,58 @@
 #include "server/X11Atoms.h"
 
-#include <cstring>
+#include <cstddef>
+#include <iterator>
 
 namespace kit {
 
+namespace {
+
+struct AtomName {
+    const char* name;
+    Atom X11Atoms::*field;
+};
+
+// Each field next to the name it is interned by.
+constexpr AtomName kAtomNames[] = {
+    {"WM_PROTOCOLS", &X11Atoms::wmProtocols},
+    {"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
+    {"UTF8_STRING", &X11Atoms::utf8String},
+    {"_NET_WM_NAME", &X11Atoms::netWmName},
+    {"_NET_WM_ICON_NAME", &X11Atoms::netWmIconName},
+    {"_NET_WM_PID", &X11Atoms::netWmPid},
+    {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
+    {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
+    {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+    {"_NET_SUPPORTED", &X11Atoms::netSupported},
+    {"_NET_ACTIVE_WINDOW", &X11Atoms::netActiveWindow},
+    {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+};
+
+constexpr size_t kAtomCount = std::size(kAtomNames);
+
+// No field named twice, and as many names as fields: each field gets its atom.
+constexpr bool EachFieldNamedOnce() {
+    for (size_t i = 0; i < kAtomCount; i++) {
+        for (size_t j = i + 1; j < kAtomCount; j++) {
+            if (kAtomNames[i].field == kAtomNames[j].field)
+                return false;
+        }
+    }
+    return kAtomCount * sizeof(Atom) == sizeof(X11Atoms);
+}
+static_assert(EachFieldNamedOnce(), "every X11Atoms field needs exactly one name in kAtomNames");
+
+}  // namespace
+
 X11Atoms X11Atoms::Intern(::Display* display) {
-    const char* names[] = {
-        "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "UTF8_STRING",
-        "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",
-        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_SUPPORTED",      "_NET_ACTIVE_WINDOW",         "_MOTIF_WM_HINTS",
-    };
-    Atom atoms[sizeof(names) / sizeof(names[0])];
-    static_assert(sizeof(atoms) == sizeof(X11Atoms));
-    XInternAtoms(display, const_cast<char**>(names), sizeof(names) / sizeof(names[0]), False,
-                 atoms);
-    X11Atoms interned;
-    memcpy(&interned, atoms, sizeof(interned));
+    char* names[kAtomCount];
+    for (size_t i = 0; i < kAtomCount; i++)
+        names[i] = const_cast<char*>(kAtomNames[i].name);
+    Atom atoms[kAtomCount];
+    XInternAtoms(display, names, (int)kAtomCount, False, atoms);
+    X11Atoms interned{};
+    for (size_t i = 0; i < kAtomCount; i++)
+        interned.*kAtomNames[i].field = atoms[i];
     return interned;
 }
 

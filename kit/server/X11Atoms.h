@@ -1,4 +1,6 @@
 // The X atoms that the X11 display uses, interned once per connection.
+// A new field needs its name in the table in X11Atoms.cpp; the build checks
+// that every field is named there once.
 #ifndef KIT_SERVER_X11_ATOMS_H
 #define KIT_SERVER_X11_ATOMS_H
 

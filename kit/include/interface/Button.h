@@ -21,12 +21,14 @@ public:
     void MouseDown(BPoint where) override;
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
 
     virtual void MakeDefault(bool isDefault);
     bool IsDefault() const;
 
 private:
+    // A click, Space or Enter only invoke: the value stays off.
+    void _Operate() override;
+
     bool fTracking;
     bool fDefault;
 };

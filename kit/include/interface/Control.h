@@ -9,8 +9,8 @@
 //   changes. A disabled control ignores the mouse and the keyboard, and Tab
 //   passes it by.
 // - A click on a navigable control gives it the focus; Space or Enter with
-//   the focus operates it (BControl's own KeyDown() toggles the value and
-//   invokes).
+//   the focus operates it: BControl toggles the value and invokes, a subclass
+//   may do otherwise (a push button only invokes).
 // - AttachedToWindow() takes the parent's view and low colours, so that the
 //   control sits on its parent's background.
 #ifndef _CONTROL_H
@@ -47,6 +47,9 @@ public:
     status_t Invoke(BMessage* message = nullptr) override;
 
 private:
+    // What Space or Enter does to the focused, enabled control.
+    virtual void _Operate();
+
     std::string fLabel;
     bool fHasLabel;
     int32 fValue;

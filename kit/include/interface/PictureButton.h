@@ -30,7 +30,6 @@ public:
     void MouseDown(BPoint where) override;
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
 
     BPicture* EnabledOff() const;
     BPicture* EnabledOn() const;
@@ -38,8 +37,8 @@ public:
     uint32 Behavior() const;
 
 private:
-    // Toggles a two-state button and invokes.
-    void _Operate();
+    // Toggles a two-state button and invokes: on a click, or Space or Enter.
+    void _Operate() override;
 
     BPicture* fOff;
     BPicture* fOn;

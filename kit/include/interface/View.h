@@ -54,6 +54,7 @@ class BScrollBar;
 class BWindow;
 
 namespace kit {
+class InputRouter;
 class Painter;
 class ViewAccess;
 struct DrawState;
@@ -209,6 +210,7 @@ public:
 private:
     friend class BScrollBar;
     friend class BWindow;
+    friend class kit::InputRouter;
     friend class kit::ViewAccess;
 
     bool _IsTopView() const;

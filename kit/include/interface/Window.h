@@ -38,9 +38,10 @@ class BView;
 
 namespace kit {
 class Display;
+class DisplayEventPoster;
+class InputRouter;
 class Painter;
 class WindowAccess;
-class WindowInput;
 }  // namespace kit
 
 class BWindow : public BLooper {
@@ -124,16 +125,6 @@ private:
     kit::Painter* _DirectPainter(BView* view);
     void _EndDirectDrawing();
     void _ViewDetached(BView* view);
-    void _SetFocus(BView* view);
-    void _NavigateFocus(bool forward);
-
-    void _MouseDown(BMessage* message, BView* target);
-    void _MouseUp(BMessage* message, BView* target);
-    void _MouseMoved(BMessage* message, BView* target);
-    void _Wheel(BMessage* message, BView* target);
-    void _Key(BMessage* message, BView* target);
-    void _Activated(BMessage* message);
-    BPoint _PrepareMouse(BMessage* message, BView* view);
 
     std::string fTitle;
     window_type fType;
@@ -144,15 +135,10 @@ private:
     BRect fFrame;  // the content area on the screen
     int32 fShowLevel;
     bool fStarted;
-    bool fActive;
 
     BView* fTopView;
-    BView* fFocus;
-    BView* fMouseTarget;  // got MouseDown; gets the moves until the buttons are up
-    bool fMouseTargetInside;
-    BView* fMouseView;      // under the mouse at the last move
-    BPoint fMousePosition;  // window coordinates
-    uint32 fMouseButtons;
+    // The focus, the mouse and activation.
+    std::unique_ptr<kit::InputRouter> fRouter;
 
     cairo_surface_t* fSurface;
     BRect fDirty;  // window coordinates
@@ -164,7 +150,7 @@ private:
 
     kit::Display* fDisplay;
     int32 fDisplayId;
-    std::unique_ptr<kit::WindowInput> fInput;
+    std::unique_ptr<kit::DisplayEventPoster> fEventPoster;
 };
 
 #endif

@@ -1,23 +1,34 @@
-#include "interface/WindowInput.h"
+#include "interface/DisplayEventPoster.h"
 
 #include <AppDefs.h>
+#include <InterfaceDefs.h>
 #include <Message.h>
 
 #include "app/MessagePort.h"
+#include "server/KeyCodes.h"
 
 #include <chrono>
 
+// The display reports keys, modifiers and buttons with the platform's values,
+// so they pass into the messages unchanged.
+static_assert((uint32)B_SHIFT_KEY == kit::kShiftKey && (uint32)B_COMMAND_KEY == kit::kCommandKey &&
+              (uint32)B_CONTROL_KEY == kit::kControlKey && (uint32)B_OPTION_KEY == kit::kOptionKey);
+static_assert((uint32)B_PRIMARY_MOUSE_BUTTON == kit::kPrimaryButton &&
+              (uint32)B_SECONDARY_MOUSE_BUTTON == kit::kSecondaryButton);
+static_assert((char)B_TAB == kit::kTabKey && (char)B_UP_ARROW == kit::kUpArrowKey);
+
 namespace kit {
 
-WindowInput::WindowInput(std::shared_ptr<MessagePort> port) : fPort(std::move(port)) {}
+DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port)
+    : fPort(std::move(port)) {}
 
-void WindowInput::DisplayInput(const InputEvent& event) {
+void DisplayEventPoster::DisplayInput(const InputEvent& event) {
     BMessage message = MessageFor(event);
     if (message.what != 0)
         fPort->PostMessage(message, nullptr, false);
 }
 
-BMessage WindowInput::MessageFor(const InputEvent& event) {
+BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
     BMessage message;
     int64 when = std::chrono::duration_cast<std::chrono::microseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())

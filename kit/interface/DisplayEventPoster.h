@@ -1,10 +1,11 @@
-// Turns a display window's input into messages to its BWindow.
+// Turns a display window's events into messages and posts them to its
+// BWindow's queue.
 //
 // Called on the display's thread (or the thread injecting test input): it
-// only posts to the window's queue. Positions stay in window coordinates; the
-// window's thread converts them for the view that gets the message.
-#ifndef KIT_INTERFACE_WINDOW_INPUT_H
-#define KIT_INTERFACE_WINDOW_INPUT_H
+// only posts. Positions stay in window coordinates; on the window's thread,
+// InputRouter picks the view for each message and converts them for it.
+#ifndef KIT_INTERFACE_DISPLAY_EVENT_POSTER_H
+#define KIT_INTERFACE_DISPLAY_EVENT_POSTER_H
 
 #include "server/Display.h"
 
@@ -16,9 +17,9 @@ namespace kit {
 
 class MessagePort;
 
-class WindowInput : public DisplayListener {
+class DisplayEventPoster : public DisplayListener {
 public:
-    explicit WindowInput(std::shared_ptr<MessagePort> port);
+    explicit DisplayEventPoster(std::shared_ptr<MessagePort> port);
 
     void DisplayInput(const InputEvent& event) override;
 
