@@ -1,5 +1,6 @@
 #include "app/LaunchGuard.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -17,13 +19,13 @@ namespace {
 
 constexpr char kComeForward = 'A';
 constexpr char kAgreed = 'K';
-// How long a later launch waits for the instance's answer, and how long the
-// instance waits for a request once a launch has connected.
-constexpr int kAnswerTimeoutMs = 5000;
+// How long a later launch gives the instance in all, to answer or to make way
+// (an instance that is starting is bound but not yet listening; one that is
+// ending is still bound but no longer answers): a frozen instance must not
+// keep the user waiting for a window. And how long the instance waits for a
+// request once a launch has connected.
+constexpr std::chrono::milliseconds kClaimTimeout(1000);
 constexpr int kRequestTimeoutMs = 1000;
-// Rounds of bind-or-connect while another instance is starting (bound, not
-// yet listening) or ending (still bound, no longer answering).
-constexpr int kAttempts = 100;
 constexpr int kRetryDelayMs = 10;
 
 struct Address {
@@ -57,6 +59,8 @@ bool SameUser(int socket) {
 }
 
 // Waits at most `timeoutMs` for one byte; 0 when none came.
+// The byte the peer sends within `timeoutMs`; 0 when it closes, sends
+// nothing in time or the read fails.
 char ReadByte(int socket, int timeoutMs) {
     pollfd poller = {socket, POLLIN, 0};
     int ready;
@@ -71,8 +75,9 @@ char ReadByte(int socket, int timeoutMs) {
 
 enum class Answer { Agreed, NotListening, Refused };
 
-// Asks the instance bound to `address` to come to the front.
-Answer AskInstance(const Address& address) {
+// Asks the instance bound to `address` to come to the front, waiting at most
+// `timeoutMs` for its answer.
+Answer AskInstance(const Address& address, int timeoutMs) {
     int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (client < 0)
         return Answer::Refused;
@@ -85,8 +90,7 @@ Answer AskInstance(const Address& address) {
         } else if (send(client, &kComeForward, 1, MSG_NOSIGNAL) == 1) {
             // An instance that is ending closes without answering: try again,
             // and perhaps become the instance.
-            answer = ReadByte(client, kAnswerTimeoutMs) == kAgreed ? Answer::Agreed
-                                                                   : Answer::NotListening;
+            answer = ReadByte(client, timeoutMs) == kAgreed ? Answer::Agreed : Answer::NotListening;
         }
     } else if (errno != ECONNREFUSED && errno != EAGAIN) {
         answer = Answer::Refused;
@@ -100,7 +104,13 @@ Answer AskInstance(const Address& address) {
 LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
                                         std::unique_ptr<LaunchGuard>* guard) {
     const Address address = AddressFor(key);
-    for (int attempt = 0; attempt < kAttempts; attempt++) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kClaimTimeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            break;
         int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (server < 0)
             return Outcome::Unavailable;
@@ -118,7 +128,7 @@ LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
         close(server);
         if (error != EADDRINUSE)
             return Outcome::Unavailable;
-        switch (AskInstance(address)) {
+        switch (AskInstance(address, int(left.count()))) {
             case Answer::Agreed:
                 return Outcome::HandedOver;
             case Answer::Refused:
@@ -128,6 +138,8 @@ LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
                 break;
         }
     }
+    fprintf(stderr, "%s: the running instance does not answer; opening another window\n",
+            program_invocation_short_name);
     return Outcome::Unavailable;
 }
 

@@ -9,6 +9,7 @@
 #include "Xvfb.h"
 
 #include <poll.h>
+#include <signal.h>
 
 #include <fstream>
 #include <iterator>
@@ -43,7 +44,11 @@ LaunchOptions MoravelOn(const std::string& display, const TempDir& folder,
     return options;
 }
 
-TEST(SingleLaunch, SecondLaunchBringsTheWindowForwardAndExits) {
+// The second launch names the same X server as the first, spelt as given
+// (the first runs on ":N").
+class SingleLaunchSpelling : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SingleLaunchSpelling, SecondLaunchBringsTheWindowForwardAndExits) {
     std::string error;
     std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
     ASSERT_TRUE(session) << error;
@@ -67,8 +72,10 @@ TEST(SingleLaunch, SecondLaunchBringsTheWindowForwardAndExits) {
     XSync(x, True);
 
     TempDir folder;
+    std::string display = GetParam();
+    display.replace(display.find("N"), 1, session->DisplayName().substr(1));
     std::unique_ptr<ChildProcess> second =
-        ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
+        ChildProcess::Launch(MoravelOn(display, folder, "second"), &error);
     ASSERT_TRUE(second) << error;
     ASSERT_TRUE(second->WaitExit(kWait)) << "the second launch keeps running";
     EXPECT_TRUE(second->ExitedNormally());
@@ -91,6 +98,39 @@ TEST(SingleLaunch, SecondLaunchBringsTheWindowForwardAndExits) {
     client.SendDeleteWindow(window);
     ASSERT_TRUE(session->Process().WaitExit(kWait));
     EXPECT_EQ(0, session->Process().ExitCode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SingleLaunchSpelling, ::testing::Values(":N", ":N.0", "unix:N"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// A frozen instance cannot answer: the new launch passes it over and opens
+// a window of its own, saying so.
+TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
+    std::string error;
+    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    ASSERT_TRUE(session) << error;
+    ASSERT_NE(0u, session->WaitForWindow(kWait)) << session->Stderr();
+    const pid_t first = session->Process().Pid();
+    ASSERT_EQ(0, kill(first, SIGSTOP));
+
+    TempDir folder;
+    std::unique_ptr<ChildProcess> second =
+        ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
+    ASSERT_TRUE(second) << error;
+    // Bounded well below the time the instance was once given to answer
+    // (several seconds for each of many attempts).
+    const Window window = session->Client().WaitForWindowOf(second->Pid(), kWait);
+    EXPECT_NE(0u, window) << ReadFile(folder / "second.stderr");
+    EXPECT_FALSE(second->HasExited());
+    EXPECT_NE(std::string::npos,
+              ReadFile(folder / "second.stderr").find("the running instance does not answer"));
+
+    ASSERT_EQ(0, kill(first, SIGCONT));
+    if (window != 0) {
+        session->Client().SendDeleteWindow(window);
+        ASSERT_TRUE(second->WaitExit(kWait));
+        EXPECT_EQ(0, second->ExitCode());
+    }
 }
 
 // Several launches at the same moment: one window, and every other launch
