@@ -8,6 +8,7 @@
 #include "app/LaunchGuard.h"
 #include "app/LooperAccess.h"
 #include "app/MessagePort.h"
+#include "app/ProcessSetup.h"
 #include "app/ThreadRegistry.h"
 
 #include <errno.h>
@@ -43,6 +44,7 @@ BApplication::BApplication(const char* signature, status_t* error) : BLooper(sig
 void BApplication::_Init(const char* signature, status_t* error) {
     assert(be_app == nullptr);
     be_app = this;
+    kit::SetUpProcess();
     fSignature = signature != nullptr ? signature : "";
 
     std::string problem;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace kit {
 
@@ -162,7 +163,12 @@ void LaunchGuard::Listen(std::function<void()> relaunched) {
     if (fThread.joinable())
         return;
     fRelaunched = std::move(relaunched);
-    fThread = std::thread([this] { Serve(); });
+    try {
+        fThread = std::thread([this] { Serve(); });
+    } catch (const std::system_error&) {
+        // Later launches then find nobody answering, and open a window of
+        // their own: better than no window at all.
+    }
 }
 
 void LaunchGuard::Serve() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 
 namespace {
 
@@ -43,6 +44,12 @@ thread_id BLooper::Run() {
     thread_id id = sNextThreadId++;
     fThreadId = id;
     fLoopThread = kit::ThreadRegistry::Get().Start([this] { _ThreadMain(); });
+    if (fLoopThread.load() == std::thread::id()) {
+        const int error = errno;
+        fThreadId = B_ERROR;
+        Unlock();
+        return B_FROM_POSIX_ERROR(error);
+    }
     Unlock();
     return id;
 }

@@ -1,6 +1,8 @@
 #include "app/ThreadRegistry.h"
 
 #include <cassert>
+#include <cerrno>
+#include <system_error>
 
 namespace kit {
 
@@ -15,7 +17,14 @@ std::thread::id ThreadRegistry::Start(std::function<void()> body) {
     // The lock is held until the thread is filed, so its Finished() cannot
     // come first.
     std::lock_guard<std::mutex> lock(fLock);
-    std::thread thread(std::move(body));
+    std::thread thread;
+    try {
+        thread = std::thread(std::move(body));
+    } catch (const std::system_error& error) {
+        // Out of threads or of memory for a stack.
+        errno = error.code().value();
+        return std::thread::id();
+    }
     std::thread::id id = thread.get_id();
     fThreads.emplace(id, std::move(thread));
     return id;

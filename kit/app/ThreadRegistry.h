@@ -23,6 +23,7 @@ public:
     static ThreadRegistry& Get();
 
     // Starts `body` on a new thread; `body` must call Finished() last.
+    // Returns no id, and sets errno, when no thread can be started.
     std::thread::id Start(std::function<void()> body);
     // Marks the calling thread finished.
     void Finished();

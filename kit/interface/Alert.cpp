@@ -10,8 +10,11 @@
 #include "interface/ButtonPainting.h"
 #include "interface/TextWrap.h"
 #include "server/Display.h"
+#include "support/OneLine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cassert>
 #include <cmath>
 #include <condition_variable>
@@ -196,6 +199,18 @@ void BAlert::_Choose(int32 index) {
         fWaiter->result = index;
     }
     Quit();
+}
+
+void BAlert::_ShowFailed(status_t error) {
+    // The user must still learn what the alert had to say.
+    fprintf(stderr, "%s: %s: %s (the alert could not be shown: %s)\n",
+            program_invocation_short_name, kit::OneLine(Title()).c_str(),
+            kit::OneLine(fText).c_str(), strerror(B_TO_POSIX_ERROR(error)));
+    if (fWaiter != nullptr) {
+        std::lock_guard<std::mutex> lock(fWaiter->lock);
+        fWaiter->result = -1;
+        fWaiter->finished = true;
+    }
 }
 
 void BAlert::_LoopEnded() {

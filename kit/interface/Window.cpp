@@ -10,11 +10,17 @@
 #include "interface/DisplayEventPoster.h"
 #include "interface/InputRouter.h"
 #include "server/Display.h"
+#include "support/OneLine.h"
 
 #include <cairo.h>
 #include <errno.h>
 
 #include <algorithm>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cassert>
 
 namespace {
@@ -197,7 +203,14 @@ void BWindow::Show() {
             fDisplay->ShowWindow(fDisplayId);
             fDisplay->ActivateWindow(fDisplayId);
         }
-        Run();
+        const thread_id thread = Run();
+        if (thread < 0) {
+            // Without its thread the window could neither be used nor closed.
+            Unlock();
+            _ShowFailed(thread);
+            Quit();  // it never ran: deleted at once
+            return;
+        }
         // Still locked: the new thread cannot quit the window meanwhile.
         if (be_app != nullptr)
             be_app->_WindowThreadStarted(_LoopThread());
@@ -208,6 +221,13 @@ void BWindow::Show() {
         _Invalidate(Bounds());
     }
     Unlock();
+}
+
+void BWindow::_ShowFailed(status_t error) {
+    fprintf(stderr, "%s: cannot open the window \"%s\": %s\n", program_invocation_short_name,
+            kit::OneLine(fTitle).c_str(), strerror(B_TO_POSIX_ERROR(error)));
+    fflush(nullptr);
+    _exit(EXIT_FAILURE);
 }
 
 void BWindow::Hide() {

@@ -1,8 +1,11 @@
 // The application: the looper of the program's main thread, and the owner of
 // its windows.
 //
-// - The constructor checks the signature (a MIME string of the form
-//   "application/x-vnd.<name>") and opens the display. When either fails, the
+// - The constructor first readies the process: closed standard descriptors
+//   are opened on /dev/null, SIGXFSZ is ignored (writes past the size limit
+//   fail with EFBIG) and an exception that nothing catches ends the program
+//   with one line on standard error. Then it checks the signature (a MIME
+//   string of the form "application/x-vnd.<name>") and opens the display. When either fails, the
 //   one-argument constructor prints one line on standard error and ends the
 //   program with a non-zero status; the two-argument one reports the status
 //   instead (InitCheck()).

@@ -43,7 +43,8 @@ public:
     explicit BLooper(const char* name = nullptr);
     virtual ~BLooper();
 
-    // Starts the looper's thread; returns its id.
+    // Starts the looper's thread; returns its id, or B_NO_MORE_THREADS (or
+    // another negative error) when no thread can be started.
     virtual thread_id Run();
     virtual void Quit();
     virtual bool QuitRequested();

@@ -67,6 +67,8 @@ public:
 
 protected:
     void _LoopEnded() override;
+    // Says on standard error what the alert would have shown; Go() returns -1.
+    void _ShowFailed(status_t error) override;
 
 private:
     friend class kit::AlertAccess;

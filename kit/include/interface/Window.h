@@ -110,6 +110,10 @@ public:
 protected:
     bool _HasIdleWork() override;
     void _Idle() override;
+    // Show() could not start the window's thread (`error`); the window is
+    // deleted after this returns. By default it says so on standard error and
+    // ends the program, which has then no way to be seen or closed.
+    virtual void _ShowFailed(status_t error);
 
 private:
     friend class BView;

@@ -15,6 +15,7 @@
 #define B_NO_ERROR ((status_t)0)
 #define B_ERROR (-1)
 #define B_NO_MEMORY (-ENOMEM)
+#define B_NO_MORE_THREADS (-EAGAIN)
 #define B_BAD_VALUE (-EINVAL)
 #define B_IO_ERROR (-EIO)
 #define B_PERMISSION_DENIED (-EACCES)
