@@ -156,6 +156,13 @@ TEST_F(Controls, AClickOnTheFifthRowSelectsIndexFour) {
     ASSERT_TRUE(Driver().Click(Center(RowFrame(4))));
     EXPECT_EQ(Selection(), 4);
     EXPECT_EQ(FocusName(), "Modes List");
+    EXPECT_EQ(
+        kit::test::Read<std::string>(
+            Window(),
+            [] {
+                return static_cast<BStringItem*>(blv->ItemAt(blv->CurrentSelection(0)))->Text();
+            }),
+        "800   x  600 x 8");
 }
 
 TEST_F(Controls, TheKeysReachTheLastRowAndShowIt) {

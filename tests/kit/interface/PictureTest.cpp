@@ -222,7 +222,7 @@ TEST_F(PictureTest, RecordedTextIsReplayed) {
     BView recorder(BRect(0, 0, 99, 29), "recorder", B_FOLLOW_NONE, 0);
     recorder.BeginPicture(picture.get());
     recorder.SetHighColor(kBlack);
-    recorder.DrawString("Moravel", BPoint(2, 15));
+    recorder.DrawString("Example", BPoint(2, 15));
     recorder.EndPicture();
     BRect bounds = PictureAccess::Bounds(picture.get());
     EXPECT_TRUE(BRect(0, 0, 99, 29).Contains(bounds));
