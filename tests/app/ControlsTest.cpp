@@ -1,6 +1,7 @@
 // The controls of Moravel's window: how they are built and placed, and how
 // they answer the mouse and the keyboard.
 #include "MoravelFixture.h"
+#include "PictureBounds.h"
 
 #include "Globals.h"
 #include "ModeTable.h"
@@ -12,8 +13,6 @@
 #include <PictureButton.h>
 #include <ScrollView.h>
 #include <StringItem.h>
-
-#include "interface/PictureAccess.h"
 
 #include <vector>
 
@@ -64,7 +63,7 @@ TEST_F(Controls, AreBuiltInOrderWhereTheyBelong) {
                 info.kind = "picture";
                 tree.logoBehavior = logo->Behavior();
                 tree.samePicture = logo->EnabledOff() == logo->EnabledOn();
-                tree.pictureBounds = kit::PictureAccess::Bounds(logo->EnabledOff());
+                tree.pictureBounds = kit::test::PictureBounds(logo->EnabledOff());
             } else if (dynamic_cast<BButton*>(child) != nullptr) {
                 info.kind = "button";
             }
