@@ -1,10 +1,11 @@
-// Kit-internal access to a looper: its port, and running work on its thread.
+// Kit-internal access to a looper, for the messenger, the application and
+// alerts: its port (post to it from any thread), whether its loop runs, and
+// whether the calling thread is the looper's own.
 #ifndef KIT_APP_LOOPER_ACCESS_H
 #define KIT_APP_LOOPER_ACCESS_H
 
 #include <Looper.h>
 
-#include <functional>
 #include <memory>
 
 namespace kit {
@@ -14,8 +15,6 @@ class MessagePort;
 class LooperAccess {
 public:
     static std::shared_ptr<MessagePort> Port(const BLooper* looper);
-    // Queues `task` to run on the looper's thread, after what is queued.
-    static status_t PostTask(BLooper* looper, std::function<void()> task);
     static bool IsRunning(const BLooper* looper);
     static bool IsLooperThread(const BLooper* looper);
 };

@@ -149,27 +149,6 @@ void CairoPainter::StrokeRoundRect(BRect rect, float xRadius, float yRadius,
     _Stroke(state);
 }
 
-void CairoPainter::FillRoundRect(BRect rect, float xRadius, float yRadius, const DrawState& state) {
-    if (!rect.IsValid())
-        return;
-    _RoundRectPath(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1, xRadius, yRadius);
-    _Fill(state);
-}
-
-void CairoPainter::StrokeEllipse(BRect rect, const DrawState& state) {
-    if (!rect.IsValid())
-        return;
-    double width = std::max(rect.Width(), 0.0f);
-    double height = std::max(rect.Height(), 0.0f);
-    cairo_save(fCairo);
-    cairo_translate(fCairo, rect.left + kHalf + width / 2, rect.top + kHalf + height / 2);
-    cairo_scale(fCairo, std::max(width / 2, 0.01), std::max(height / 2, 0.01));
-    cairo_new_sub_path(fCairo);
-    cairo_arc(fCairo, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(fCairo);
-    _Stroke(state);
-}
-
 void CairoPainter::FillEllipse(BRect rect, const DrawState& state) {
     if (!rect.IsValid())
         return;
@@ -182,14 +161,6 @@ void CairoPainter::FillEllipse(BRect rect, const DrawState& state) {
     cairo_arc(fCairo, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(fCairo);
     _Fill(state);
-}
-
-void CairoPainter::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) {
-    cairo_move_to(fCairo, p1.x + kHalf, p1.y + kHalf);
-    cairo_line_to(fCairo, p2.x + kHalf, p2.y + kHalf);
-    cairo_line_to(fCairo, p3.x + kHalf, p3.y + kHalf);
-    cairo_close_path(fCairo);
-    _Stroke(state);
 }
 
 void CairoPainter::FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) {

@@ -17,10 +17,7 @@ public:
     void StrokeRect(BRect rect, const DrawState& state) override;
     void FillRect(BRect rect, const DrawState& state) override;
     void StrokeRoundRect(BRect rect, float xRadius, float yRadius, const DrawState& state) override;
-    void FillRoundRect(BRect rect, float xRadius, float yRadius, const DrawState& state) override;
-    void StrokeEllipse(BRect rect, const DrawState& state) override;
     void FillEllipse(BRect rect, const DrawState& state) override;
-    void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) override;
     void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) override;
     void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
                     const DrawState& state) override;

@@ -1,6 +1,6 @@
 // Where a view's drawing goes. The window paints through a CairoPainter on its
-// surface; a picture being recorded would put its own painter in place (see
-// ViewAccess::SetPainter) and keep the calls to replay them later.
+// surface; between BeginPicture() and EndPicture() a PictureRecorder stands in
+// for it and records the calls into the picture.
 //
 // Coordinates are the view's own; each call gets the drawing state it needs.
 #ifndef KIT_GRAPHICS_PAINTER_H
@@ -33,11 +33,7 @@ public:
     virtual void FillRect(BRect rect, const DrawState& state) = 0;
     virtual void StrokeRoundRect(BRect rect, float xRadius, float yRadius,
                                  const DrawState& state) = 0;
-    virtual void FillRoundRect(BRect rect, float xRadius, float yRadius,
-                               const DrawState& state) = 0;
-    virtual void StrokeEllipse(BRect rect, const DrawState& state) = 0;
     virtual void FillEllipse(BRect rect, const DrawState& state) = 0;
-    virtual void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) = 0;
     virtual void FillTriangle(BPoint p1, BPoint p2, BPoint p3, const DrawState& state) = 0;
     virtual void DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
                             const DrawState& state) = 0;

@@ -1,7 +1,5 @@
 #include "graphics/PictureAccess.h"
 
-#include <cmath>
-
 namespace kit {
 
 cairo_t* PictureAccess::BeginRecording(BPicture* picture) {
@@ -14,19 +12,6 @@ cairo_t* PictureAccess::BeginRecording(BPicture* picture) {
 
 cairo_surface_t* PictureAccess::Recording(const BPicture* picture) {
     return picture->fRecording;
-}
-
-BRect PictureAccess::Bounds(const BPicture* picture) {
-    if (picture->fRecording == nullptr)
-        return BRect();
-    double x, y, width, height;
-    cairo_recording_surface_ink_extents(picture->fRecording, &x, &y, &width, &height);
-    if (width <= 0 || height <= 0)
-        return BRect();
-    double left = std::floor(x);
-    double top = std::floor(y);
-    return BRect(float(left), float(top), float(std::ceil(x + width) - 1),
-                 float(std::ceil(y + height) - 1));
 }
 
 }  // namespace kit

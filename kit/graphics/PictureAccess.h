@@ -1,10 +1,9 @@
-// Kit-internal access to a picture's recording, for the painters and the
-// kit's tests.
+// Kit-internal access to a picture's recording, for the painters: the
+// recorder draws into it and the painter replays it.
 #ifndef KIT_GRAPHICS_PICTURE_ACCESS_H
 #define KIT_GRAPHICS_PICTURE_ACCESS_H
 
 #include <Picture.h>
-#include <Rect.h>
 
 #include <cairo.h>
 
@@ -18,10 +17,6 @@ public:
     // The recorded drawing (a Cairo recording surface), or null when nothing
     // was recorded.
     static cairo_surface_t* Recording(const BPicture* picture);
-    // The pixels the picture covers, inclusive; invalid when it draws
-    // nothing. The logo recorded into BRect(0, 0, 165, 60) covers exactly
-    // that: 166 x 61 pixels.
-    static BRect Bounds(const BPicture* picture);
 };
 
 }  // namespace kit

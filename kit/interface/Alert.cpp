@@ -45,8 +45,6 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
                const char* button2, button_width width, alert_type type)
     : BWindow(BRect(0, 0, kMinWidth - 1, 99), title, B_MODAL_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_CLOSABLE),
-      fText(text != nullptr ? text : ""),
-      fType(type),
       fView(new kit::AlertView(Bounds(), type)) {
     assert(button0 != nullptr);
     AddChild(fView);
@@ -63,12 +61,12 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
         fButtons.back()->MakeDefault(true);
         fButtons.back()->MakeFocus(true);
     }
-    _Layout(width);
+    _Layout(text != nullptr ? text : "", width);
 }
 
 BAlert::~BAlert() = default;
 
-void BAlert::_Layout(button_width width) {
+void BAlert::_Layout(const std::string& text, button_width width) {
     font_height fontHeight;
     fView->GetFontHeight(&fontHeight);
     const float buttonHeight = std::ceil(fontHeight.ascent + fontHeight.descent) + kButtonPadding;
@@ -92,7 +90,7 @@ void BAlert::_Layout(button_width width) {
     const float alertWidth = std::max(
         kMinWidth, AlertView::kStripeWidth + AlertView::kMargin + rowWidth + AlertView::kMargin);
     const float textWidth = alertWidth - AlertView::kTextLeft - AlertView::kMargin;
-    fView->SetLines(kit::WrapText(fText, textWidth, [this](const std::string& piece) {
+    fView->SetLines(kit::WrapText(text, textWidth, [this](const std::string& piece) {
         return fView->StringWidth(piece.c_str());
     }));
 
@@ -203,9 +201,12 @@ void BAlert::_Choose(int32 index) {
 
 void BAlert::_ShowFailed(status_t error) {
     // The user must still learn what the alert had to say.
+    std::string text;
+    for (const std::string& line : fView->Lines())
+        text += line + " ";
     fprintf(stderr, "%s: %s: %s (the alert could not be shown: %s)\n",
             program_invocation_short_name, kit::OneLine(Title()).c_str(),
-            kit::OneLine(fText).c_str(), strerror(B_TO_POSIX_ERROR(error)));
+            kit::OneLine(text).c_str(), strerror(B_TO_POSIX_ERROR(error)));
     if (fWaiter != nullptr) {
         std::lock_guard<std::mutex> lock(fWaiter->lock);
         fWaiter->result = -1;

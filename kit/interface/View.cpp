@@ -184,22 +184,6 @@ BView* BView::ChildAt(int32 index) const {
     return fChildren[index];
 }
 
-BView* BView::NextSibling() const {
-    if (fParent == nullptr)
-        return nullptr;
-    const auto& siblings = fParent->fChildren;
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    return it + 1 < siblings.end() ? *(it + 1) : nullptr;
-}
-
-BView* BView::PreviousSibling() const {
-    if (fParent == nullptr)
-        return nullptr;
-    const auto& siblings = fParent->fChildren;
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    return it != siblings.begin() ? *(it - 1) : nullptr;
-}
-
 BView* BView::Parent() const {
     return fParent != nullptr && fParent->_IsTopView() ? nullptr : fParent;
 }
@@ -465,15 +449,6 @@ bool BView::IsFocus() const {
     return fWindow != nullptr && fWindow->CurrentFocus() == this;
 }
 
-void BView::GetMouse(BPoint* location, uint32* buttons, bool) {
-    if (fWindow == nullptr)
-        return;
-    if (location != nullptr)
-        *location = fWindow->fRouter->MousePosition() - _OriginInWindow();
-    if (buttons != nullptr)
-        *buttons = fWindow->fRouter->MouseButtons();
-}
-
 BView* BView::_ViewAt(BPoint windowPoint) {
     if (fHideLevel > 0 || !_FrameInWindow().Contains(windowPoint))
         return nullptr;
@@ -656,24 +631,9 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern fi
         painter->StrokeRoundRect(rect, xRadius, yRadius, _State(fill));
 }
 
-void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill) {
-    if (kit::Painter* painter = _Painter())
-        painter->FillRoundRect(rect, xRadius, yRadius, _State(fill));
-}
-
-void BView::StrokeEllipse(BRect rect, pattern fill) {
-    if (kit::Painter* painter = _Painter())
-        painter->StrokeEllipse(rect, _State(fill));
-}
-
 void BView::FillEllipse(BRect rect, pattern fill) {
     if (kit::Painter* painter = _Painter())
         painter->FillEllipse(rect, _State(fill));
-}
-
-void BView::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern fill) {
-    if (kit::Painter* painter = _Painter())
-        painter->StrokeTriangle(p1, p2, p3, _State(fill));
 }
 
 void BView::FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern fill) {

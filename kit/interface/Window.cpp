@@ -405,8 +405,12 @@ void BWindow::UpdateIfNeeded() {
     if (_IsRunning() && !_IsLooperThread())
         return;
     _EndDirectDrawing();
-    if (fShowLevel == 0 && fDirty.IsValid())
+    if (fShowLevel > 0)
+        return;
+    if (fDirty.IsValid())
         _Paint();
+    else if (fPresentPending)
+        _Present();
 }
 
 void BWindow::Flush() const {
@@ -432,22 +436,12 @@ void BWindow::_Invalidate(BRect rect) {
 }
 
 bool BWindow::_HasIdleWork() {
-    return (fShowLevel == 0 && (fDirty.IsValid() || fPresentPending)) || !fAfterPaint.empty();
+    return fShowLevel == 0 && (fDirty.IsValid() || fPresentPending);
 }
 
 void BWindow::_Idle() {
     fWakePending = false;
-    _EndDirectDrawing();
-    if (fShowLevel == 0) {
-        if (fDirty.IsValid())
-            _Paint();
-        else if (fPresentPending)
-            _Present();
-    }
-    std::vector<std::function<void()>> callbacks;
-    callbacks.swap(fAfterPaint);
-    for (auto& callback : callbacks)
-        callback();
+    UpdateIfNeeded();
 }
 
 void BWindow::_Paint() {

@@ -12,41 +12,37 @@
 #include <Message.h>
 #include <PictureButton.h>
 
-#include "interface/AlertAccess.h"
+#include "ShownAlert.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char kAboutText[] =
-    "Moravel V.1.1\n\n"
-    "A no-fuss VESA mode selection program for people with unsupported video cards.\n\n";
+const char kAboutName[] = "Moravel V.1.1";
+const char kAboutDescription[] =
+    "A no-fuss VESA mode selection program for people with unsupported video cards.";
 
 class Commands : public MoravelFixture {
 protected:
-    // What an alert shows, read on its own thread.
-    struct AlertShown {
-        std::string text;
-        alert_type type = B_EMPTY_ALERT;
-        std::vector<std::string> buttons;
+    // What an alert shows: its text line by line, its buttons and its icon.
+    struct AlertShown : kit::test::ShownAlert {
+        std::optional<alert_type> icon;
     };
     static AlertShown Inspect(BAlert* alert) {
-        return kit::test::Read<AlertShown>(
-                   alert,
-                   [alert] {
-                       AlertShown shown;
-                       shown.text = kit::AlertAccess::Text(alert);
-                       shown.type = kit::AlertAccess::Type(alert);
-                       for (int32 i = 0; i < kit::AlertAccess::CountButtons(alert); i++)
-                           shown.buttons.push_back(alert->ButtonAt(i)->Label());
-                       return shown;
-                   })
-            .value_or(AlertShown());
+        AlertShown shown;
+        if (std::optional<kit::test::ShownAlert> read = kit::test::Inspect(alert))
+            static_cast<kit::test::ShownAlert&>(shown) = *read;
+        kit::test::WindowDriver box(alert);
+        if (box.Sync())
+            shown.icon = kit::test::ShownIcon(box);
+        return shown;
     }
 
     int32 LogoValue() {
@@ -131,15 +127,24 @@ TEST_F(Commands, TheLogoShowsTheAboutBoxAndTheWindowStaysOpen) {
         BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel \n"));
         ASSERT_NE(alert, nullptr);
         AlertShown shown = Inspect(alert);
-        EXPECT_EQ(shown.type, B_IDEA_ALERT);
+        EXPECT_EQ(shown.icon, B_IDEA_ALERT);
         EXPECT_EQ(shown.buttons, std::vector<std::string>{"Nice to know."});
-        ASSERT_EQ(shown.text.rfind(kAboutText, 0), 0u) << shown.text;
-        // Two lines of notice follow, each ending in a line feed.
-        std::string notice = shown.text.substr(sizeof(kAboutText) - 1);
-        EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 2) << notice;
-        EXPECT_EQ(notice.back(), '\n');
-        EXPECT_NE(notice.find("Moravel authors"), std::string::npos);
-        EXPECT_NE(notice.find("MIT"), std::string::npos);
+        // The name, a blank line, the description wrapped between its words,
+        // a blank line and two lines of notice.
+        const std::vector<std::string>& lines = shown.lines;
+        ASSERT_GE(lines.size(), 6u) << shown.Text();
+        EXPECT_EQ(lines[0], kAboutName);
+        EXPECT_EQ(lines[1], "");
+        auto blank = std::find(lines.begin() + 2, lines.end(), "");
+        ASSERT_NE(blank, lines.end()) << shown.Text();
+        std::string description;
+        for (auto line = lines.begin() + 2; line != blank; ++line)
+            description += (description.empty() ? "" : " ") + *line;
+        EXPECT_EQ(description, kAboutDescription);
+        std::vector<std::string> notice(blank + 1, lines.end());
+        EXPECT_EQ(notice.size(), 2u) << shown.Text();
+        EXPECT_TRUE(kit::test::Shows(notice, "Moravel authors")) << shown.Text();
+        EXPECT_TRUE(kit::test::Shows(notice, "MIT")) << shown.Text();
 
         kit::test::WindowDriver box(alert);
         if (round == 1) {
@@ -172,10 +177,10 @@ TEST_F(Commands, AFailedSaveShowsTheReasonAndKeepsRunning) {
         BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel: not saved"));
         ASSERT_NE(alert, nullptr);
         AlertShown shown = Inspect(alert);
-        EXPECT_EQ(shown.type, B_STOP_ALERT);
-        EXPECT_NE(shown.text.find((BootFolder() / "home/config").string()), std::string::npos)
-            << shown.text;
-        EXPECT_NE(shown.text.find("Not a directory"), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.icon, B_STOP_ALERT);
+        EXPECT_TRUE(kit::test::Shows(shown.lines, (BootFolder() / "home/config").string()))
+            << shown.Text();
+        EXPECT_TRUE(kit::test::Shows(shown.lines, "Not a directory")) << shown.Text();
         kit::test::WindowDriver box(alert);
         ASSERT_TRUE(box.KeyDownWithoutWaiting("\n"));
         ASSERT_TRUE(Driver().Sync());

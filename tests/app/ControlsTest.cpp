@@ -1,6 +1,7 @@
 // The controls of Moravel's window: how they are built and placed, and how
 // they answer the mouse and the keyboard.
 #include "MoravelFixture.h"
+#include "PictureBounds.h"
 
 #include "Globals.h"
 #include "ModeTable.h"
@@ -12,8 +13,6 @@
 #include <PictureButton.h>
 #include <ScrollView.h>
 #include <StringItem.h>
-
-#include "graphics/PictureAccess.h"
 
 #include <vector>
 
@@ -64,7 +63,7 @@ TEST_F(Controls, AreBuiltInOrderWhereTheyBelong) {
                 info.kind = "picture";
                 tree.logoBehavior = logo->Behavior();
                 tree.samePicture = logo->EnabledOff() == logo->EnabledOn();
-                tree.pictureBounds = kit::PictureAccess::Bounds(logo->EnabledOff());
+                tree.pictureBounds = kit::test::PictureBounds(logo->EnabledOff());
             } else if (dynamic_cast<BButton*>(child) != nullptr) {
                 info.kind = "button";
             }
@@ -156,6 +155,13 @@ TEST_F(Controls, AClickOnTheFifthRowSelectsIndexFour) {
     ASSERT_TRUE(Driver().Click(Center(RowFrame(4))));
     EXPECT_EQ(Selection(), 4);
     EXPECT_EQ(FocusName(), "Modes List");
+    EXPECT_EQ(
+        kit::test::Read<std::string>(
+            Window(),
+            [] {
+                return static_cast<BStringItem*>(blv->ItemAt(blv->CurrentSelection(0)))->Text();
+            }),
+        "800   x  600 x 8");
 }
 
 TEST_F(Controls, TheKeysReachTheLastRowAndShowIt) {

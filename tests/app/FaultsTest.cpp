@@ -7,7 +7,7 @@
 
 #include <Alert.h>
 
-#include "interface/AlertAccess.h"
+#include "ShownAlert.h"
 
 #include <cerrno>
 #include <cstring>
@@ -85,13 +85,12 @@ protected:
             BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel: not saved"));
             if (alert == nullptr)
                 return where + "no alert told the user";
-            std::string text = kit::test::Read<std::string>(alert, [alert] {
-                                   return kit::AlertAccess::Text(alert);
-                               }).value_or("");
-            if (text.find(strerror(error)) == std::string::npos)
-                return where + "the alert does not give the reason: " + text;
-            if (text.find(BootFolder().string()) == std::string::npos)
-                return where + "the alert does not name the path: " + text;
+            kit::test::ShownAlert shown =
+                kit::test::Inspect(alert).value_or(kit::test::ShownAlert());
+            if (!kit::test::Shows(shown.lines, strerror(error)))
+                return where + "the alert does not give the reason: " + shown.Text();
+            if (!kit::test::Shows(shown.lines, BootFolder().string()))
+                return where + "the alert does not name the path: " + shown.Text();
             kit::test::WindowDriver box(alert);
             if (!box.KeyDownWithoutWaiting("\n") || !Driver().Sync())
                 return where + "the alert was not dismissed";

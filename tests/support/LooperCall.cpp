@@ -3,11 +3,16 @@
 #include "Completion.h"
 
 #include "app/LooperAccess.h"
+#include "app/MessagePort.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace kit::test {
+
+status_t Post(BLooper* looper, std::function<void()> task) {
+    return LooperAccess::Port(looper)->PostTask(std::move(task));
+}
 
 bool RunOn(BLooper* looper, const std::function<void()>& function, Timeout timeout) {
     if (!LooperAccess::IsRunning(looper)) {
@@ -22,7 +27,7 @@ bool RunOn(BLooper* looper, const std::function<void()>& function, Timeout timeo
     }
     Completion completion;
     std::function<void()> notify = completion.Notifier();
-    status_t status = LooperAccess::PostTask(looper, [function, notify] {
+    status_t status = Post(looper, [function, notify] {
         function();
         notify();
     });

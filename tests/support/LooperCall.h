@@ -13,6 +13,10 @@
 
 namespace kit::test {
 
+// Queues `task` to run on the looper's thread after what is queued there,
+// through the looper's port; B_BAD_PORT_ID once the looper has quit.
+status_t Post(BLooper* looper, std::function<void()> task);
+
 // Runs `function` on the looper's thread after what is queued there, and
 // waits for it. False when the looper has quit or quits first. A looper that
 // does not run (yet) is locked and the function runs on the calling thread.

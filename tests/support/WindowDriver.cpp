@@ -1,16 +1,36 @@
 #include "WindowDriver.h"
 
 #include "Completion.h"
+#include "LooperCall.h"
 
 #include <Application.h>
 
 #include "app/LooperAccess.h"
-#include "interface/WindowAccess.h"
+#include "app/MessagePort.h"
 
 namespace kit::test {
 
 OffscreenDisplay* Offscreen() {
     return dynamic_cast<OffscreenDisplay*>(GetDisplay());
+}
+
+display_window_id DisplayIdOf(const BWindow* window) {
+    OffscreenDisplay* display = Offscreen();
+    if (display == nullptr || window == nullptr)
+        return -1;
+    const std::string title = window->Title();
+    const BRect frame = window->Frame();
+    display_window_id found = -1;
+    for (const OffscreenDisplay::WindowInfo& info : display->Windows()) {
+        const WindowSpec& shown = info.request;
+        if (shown.title != title || shown.x != (int32)frame.left || shown.y != (int32)frame.top ||
+            shown.width != frame.IntegerWidth() + 1 || shown.height != frame.IntegerHeight() + 1)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = info.id;
+    }
+    return found;
 }
 
 BWindow* FindWindow(const std::string& title) {
@@ -31,7 +51,7 @@ BWindow* WaitForWindow(const std::string& title, Timeout timeout) {
     if (id < 0)
         return nullptr;
     for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
-        if (WindowAccess::DisplayId(window) == id)
+        if (DisplayIdOf(window) == id)
             return window;
     }
     return nullptr;
@@ -51,7 +71,7 @@ InputEvent KeyEvent(InputEvent::Type type, const std::string& bytes, uint32 modi
 }  // namespace
 
 WindowDriver::WindowDriver(BWindow* window)
-    : fWindow(window), fDisplay(Offscreen()), fId(WindowAccess::DisplayId(window)) {}
+    : fWindow(window), fDisplay(Offscreen()), fId(DisplayIdOf(window)) {}
 
 std::optional<OffscreenDisplay::WindowInfo> WindowDriver::Info() const {
     OffscreenDisplay::WindowInfo info;
@@ -60,12 +80,28 @@ std::optional<OffscreenDisplay::WindowInfo> WindowDriver::Info() const {
     return info;
 }
 
+namespace {
+
+// On the window's thread: once nothing else is queued there, paints what is
+// dirty and tells the waiter. Until then it queues itself again, behind what
+// the window was sent meanwhile (a button's message to its window, say).
+void WhenIdle(BWindow* window, const std::function<void()>& notify) {
+    std::shared_ptr<MessagePort> port = LooperAccess::Port(window);
+    if (!port->IsEmpty()) {
+        port->PostTask([window, notify] { WhenIdle(window, notify); });
+        return;
+    }
+    window->UpdateIfNeeded();
+    notify();
+}
+
+}  // namespace
+
 bool WindowDriver::Sync(Timeout timeout) {
     Completion completion;
     std::function<void()> notify = completion.Notifier();
     BWindow* window = fWindow;
-    status_t status = LooperAccess::PostTask(
-        window, [window, notify] { WindowAccess::WhenPainted(window, notify); });
+    status_t status = Post(window, [window, notify] { WhenIdle(window, notify); });
     notify = nullptr;
     return status == B_OK && completion.Wait(timeout) == Completion::Result::Done;
 }

@@ -24,6 +24,11 @@ namespace kit::test {
 // The offscreen display in use (null when another one is).
 OffscreenDisplay* Offscreen();
 
+// The window's id on the offscreen display, or -1 when it is not shown there.
+// The display knows a window by what a user sees of it, its title and its
+// frame: two shown windows alike in both cannot be told apart and give -1.
+display_window_id DisplayIdOf(const BWindow* window);
+
 // The application's window with that title, or null.
 BWindow* FindWindow(const std::string& title);
 // Waits until a window with that title is shown, and returns it (null at the
@@ -40,8 +45,8 @@ public:
     // How the display sees the window (title, position, size, flags, shown).
     std::optional<OffscreenDisplay::WindowInfo> Info() const;
 
-    // Waits until the window has handled everything posted to it so far and
-    // presented what that painted.
+    // Waits until the window has handled everything posted to it so far, and
+    // what that posted in turn, and presented what it painted.
     bool Sync(Timeout timeout = kWait);
 
     bool MouseDown(BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON, int32 clicks = 1);

@@ -31,7 +31,6 @@ class BButton;
 class BInvoker;
 
 namespace kit {
-class AlertAccess;
 class AlertView;
 }  // namespace kit
 
@@ -71,15 +70,12 @@ protected:
     void _ShowFailed(status_t error) override;
 
 private:
-    friend class kit::AlertAccess;
     struct Waiter;
 
-    void _Layout(button_width width);
+    void _Layout(const std::string& text, button_width width);
     void _Place();
     void _Choose(int32 index);
 
-    std::string fText;
-    alert_type fType;
     kit::AlertView* fView;
     std::vector<BButton*> fButtons;
     std::unique_ptr<BInvoker> fInvoker;

@@ -56,7 +56,6 @@ class BWindow;
 namespace kit {
 class InputRouter;
 class Painter;
-class ViewAccess;
 struct DrawState;
 }  // namespace kit
 
@@ -90,8 +89,6 @@ public:
     bool RemoveSelf();
     int32 CountChildren() const;
     BView* ChildAt(int32 index) const;
-    BView* NextSibling() const;
-    BView* PreviousSibling() const;
     BView* Parent() const;
     BWindow* Window() const;
     // This view or the first descendant (depth first) with that name.
@@ -140,9 +137,6 @@ public:
     bool IsHidden() const;
 
     bool IsFocus() const;
-    // The last mouse position the window saw, in this view's coordinates, and
-    // the buttons then held.
-    void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
 
     // Drawing state.
     void SetViewColor(rgb_color color);
@@ -178,10 +172,7 @@ public:
     void StrokeRect(BRect rect, pattern fill = B_SOLID_HIGH);
     void FillRect(BRect rect, pattern fill = B_SOLID_HIGH);
     void StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
-    void FillRoundRect(BRect rect, float xRadius, float yRadius, pattern fill = B_SOLID_HIGH);
-    void StrokeEllipse(BRect rect, pattern fill = B_SOLID_HIGH);
     void FillEllipse(BRect rect, pattern fill = B_SOLID_HIGH);
-    void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern fill = B_SOLID_HIGH);
     void FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern fill = B_SOLID_HIGH);
     // The baseline starts at `where`; the pen moves to the end of the text.
     void DrawString(const char* string, BPoint where);
@@ -211,7 +202,6 @@ private:
     friend class BScrollBar;
     friend class BWindow;
     friend class kit::InputRouter;
-    friend class kit::ViewAccess;
 
     bool _IsTopView() const;
     void _Attach(BWindow* window, std::vector<BView*>* attached);

@@ -27,10 +27,8 @@
 #include <Looper.h>
 #include <Rect.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -41,7 +39,6 @@ class Display;
 class DisplayEventPoster;
 class InputRouter;
 class Painter;
-class WindowAccess;
 }  // namespace kit
 
 class BWindow : public BLooper {
@@ -102,7 +99,8 @@ public:
     void ConvertFromScreen(BRect* rect) const;
     BRect ConvertFromScreen(BRect rect) const;
 
-    // Paints what is dirty now (on the window's thread).
+    // Paints what is dirty, and shows what was drawn outside Draw(), now (on
+    // the window's thread).
     void UpdateIfNeeded();
     void Flush() const;
     void Sync() const;
@@ -117,7 +115,6 @@ protected:
 
 private:
     friend class BView;
-    friend class kit::WindowAccess;
 
     void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
                uint32 workspace);
@@ -148,7 +145,6 @@ private:
     BRect fDirty;  // window coordinates
     bool fPresentPending;
     bool fWakePending;
-    std::vector<std::function<void()>> fAfterPaint;
     struct DirectDrawing;
     std::unique_ptr<DirectDrawing> fDirect;
 

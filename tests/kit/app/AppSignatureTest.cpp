@@ -21,13 +21,13 @@ TEST_P(AppSignatureTest, AcceptsOnlyVendorApplicationTypes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppSignatureTest,
-    ::testing::Values(SignatureCase{"application/x-vnd.Moravel", true},
+    ::testing::Values(SignatureCase{"application/x-vnd.Example", true},
                       SignatureCase{"Application/X-VND.Some-App_2", true},
                       SignatureCase{"application/x-vnd.", false},
-                      SignatureCase{"application/Moravel", false},
-                      SignatureCase{"text/x-vnd.Moravel", false},
-                      SignatureCase{"application/x-vnd.Mora vel", false},
-                      SignatureCase{"application/x-vnd.Mora/vel", false}, SignatureCase{"", false},
+                      SignatureCase{"application/Example", false},
+                      SignatureCase{"text/x-vnd.Example", false},
+                      SignatureCase{"application/x-vnd.Exam ple", false},
+                      SignatureCase{"application/x-vnd.Exam/ple", false}, SignatureCase{"", false},
                       SignatureCase{"application/x-vnd." + std::string(221, 'a'), true},
                       SignatureCase{"application/x-vnd." + std::string(222, 'a'), false}));
 

@@ -4,6 +4,7 @@
 #include "AppTest.h"
 #include "ControlTestSupport.h"
 #include "LooperCall.h"
+#include "ShownAlert.h"
 #include "WindowDriver.h"
 
 #include <Alert.h>
@@ -11,21 +12,18 @@
 #include <Invoker.h>
 #include <Window.h>
 
-#include "app/LooperAccess.h"
-#include "interface/AlertAccess.h"
-#include "interface/WindowAccess.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-using kit::AlertAccess;
 using kit::display_window_id;
 using kit::test::EventLog;
 using kit::test::Read;
@@ -33,22 +31,24 @@ using kit::test::Receiver;
 using kit::test::RunOn;
 using kit::test::WindowDriver;
 
-const char* const kAboutTitle = "Moravel \n";
-const char* const kAboutText =
-    "Moravel V.1.1\n\nA no-fuss VESA mode selection program for people with unsupported video "
-    "cards.\n\nFirst notice line.\nSecond notice line.\n";
+const char* const kNoticeTitle = "Notice \n";
+const char* const kParagraph =
+    "A plain paragraph of ordinary words, long enough to wrap onto more than one line.";
+const char* const kNoticeText =
+    "Sample V.2\n\nA plain paragraph of ordinary words, long enough to wrap onto more than one "
+    "line.\n\nFirst notice line.\nSecond notice line.\n";
 
 BPoint Centre(BRect rect) {
     return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
-// The program's window, at (100, 100) and 316 x 161, with a handler; alerts
-// are run from its thread as the program does.
+// A window at (100, 100) and 316 x 161, with a handler; alerts are run from
+// its thread as a program does.
 class AlertTest : public kit::test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        fWindow = new BWindow(BRect(0, 0, 315, 160), "Moravel", B_TITLED_WINDOW,
+        fWindow = new BWindow(BRect(0, 0, 315, 160), "Main", B_TITLED_WINDOW,
                               B_NOT_RESIZABLE | B_NOT_ZOOMABLE);
         fReceiver = std::make_unique<Receiver>();
         fWindow->AddHandler(fReceiver.get());
@@ -61,17 +61,17 @@ protected:
     // "result <index>".
     void GoFromWindow(BAlert* alert) {
         EventLog* log = &fResults;
-        ASSERT_EQ(kit::LooperAccess::PostTask(fWindow,
-                                              [alert, log] {
-                                                  int32 result = alert->Go();
-                                                  log->Add("result " + std::to_string(result));
-                                              }),
+        ASSERT_EQ(kit::test::Post(fWindow,
+                                  [alert, log] {
+                                      int32 result = alert->Go();
+                                      log->Add("result " + std::to_string(result));
+                                  }),
                   B_OK);
     }
 
     // Input for a window that may go away on it: nothing waits for it.
     void Inject(BWindow* window, kit::InputEvent event) {
-        ASSERT_EQ(Display().Inject(kit::WindowAccess::DisplayId(window), event), B_OK);
+        ASSERT_EQ(Display().Inject(kit::test::DisplayIdOf(window), event), B_OK);
     }
     void PressKey(BWindow* window, const char* bytes) {
         kit::InputEvent event;
@@ -98,24 +98,28 @@ protected:
     EventLog fResults;
 };
 
-TEST_F(AlertTest, TheAboutAlertKeepsItsTitleTextButtonAndType) {
-    auto* alert = new BAlert(kAboutTitle, kAboutText, "Nice to know.", nullptr, nullptr,
+TEST_F(AlertTest, KeepsItsTitleAndButtonAndShowsItsTextLineByLine) {
+    auto* alert = new BAlert(kNoticeTitle, kNoticeText, "Understood.", nullptr, nullptr,
                              B_WIDTH_FROM_LABEL, B_IDEA_ALERT);
-    EXPECT_STREQ(alert->Title(), kAboutTitle);
-    EXPECT_EQ(AlertAccess::Text(alert), kAboutText);
-    EXPECT_EQ(AlertAccess::Type(alert), B_IDEA_ALERT);
-    EXPECT_EQ(AlertAccess::CountButtons(alert), 1);
+    EXPECT_STREQ(alert->Title(), kNoticeTitle);
     ASSERT_NE(alert->ButtonAt(0), nullptr);
-    EXPECT_STREQ(alert->ButtonAt(0)->Label(), "Nice to know.");
+    EXPECT_STREQ(alert->ButtonAt(0)->Label(), "Understood.");
     EXPECT_EQ(alert->ButtonAt(1), nullptr);
     EXPECT_TRUE(alert->IsModal());
+    std::optional<kit::test::ShownAlert> shown = kit::test::Inspect(alert);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->buttons, std::vector<std::string>{"Understood."});
 
-    // The text keeps its line feeds and wraps the long line.
-    std::vector<std::string> lines = AlertAccess::Lines(alert);
+    // The text keeps its line feeds, wraps the long line between its words,
+    // and its closing line feed adds no empty line.
+    const std::vector<std::string>& lines = shown->lines;
     ASSERT_GE(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Moravel V.1.1");
+    EXPECT_EQ(lines[0], "Sample V.2");
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2].rfind("A no-fuss VESA", 0), 0u);
+    std::string paragraph = lines[2];
+    for (size_t i = 3; i + 3 < lines.size(); i++)
+        paragraph += " " + lines[i];
+    EXPECT_EQ(paragraph, kParagraph);
     EXPECT_EQ(lines[lines.size() - 3], "");
     EXPECT_EQ(lines[lines.size() - 2], "First notice line.");
     EXPECT_EQ(lines.back(), "Second notice line.");
@@ -124,10 +128,10 @@ TEST_F(AlertTest, TheAboutAlertKeepsItsTitleTextButtonAndType) {
 }
 
 TEST_F(AlertTest, GoFromAWindowCentresOverItTakesTheFocusAndEnterReturnsTheDefault) {
-    auto* alert = new BAlert(kAboutTitle, kAboutText, "Nice to know.", nullptr, nullptr,
+    auto* alert = new BAlert(kNoticeTitle, kNoticeText, "Understood.", nullptr, nullptr,
                              B_WIDTH_FROM_LABEL, B_IDEA_ALERT);
     GoFromWindow(alert);
-    ASSERT_EQ(kit::test::WaitForWindow(kAboutTitle), alert);
+    ASSERT_EQ(kit::test::WaitForWindow(kNoticeTitle), alert);
     WindowDriver driver(alert);
     ASSERT_TRUE(driver.Sync());
 
@@ -142,7 +146,7 @@ TEST_F(AlertTest, GoFromAWindowCentresOverItTakesTheFocusAndEnterReturnsTheDefau
     display_window_id id = driver.Id();
     PressKey(alert, "\n");
     EXPECT_TRUE(fResults.WaitFor("result 0"));
-    EXPECT_TRUE(WaitUntilGone(id, kAboutTitle));
+    EXPECT_TRUE(WaitUntilGone(id, kNoticeTitle));
     // The window handles its messages again.
     EXPECT_TRUE(RunOn(fWindow, [] {}));
 }
@@ -265,8 +269,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertLayoutTest,
 struct IconCase {
     const char* name;
     alert_type type;
-    BPoint where;  // in the icon
-    rgb_color color;
 };
 
 class AlertIconTest : public AlertTest, public ::testing::WithParamInterface<IconCase> {};
@@ -282,8 +284,9 @@ TEST_P(AlertIconTest, EachTypeHasItsIconOnTheStripe) {
     const rgb_color stripe = tint_color(panel, B_DARKEN_1_TINT);
     EXPECT_EQ(driver.Pixel(5, 60), stripe);
     EXPECT_EQ(driver.Pixel(40, 60), panel);
+    // The type's own mark, and no other type's, shows.
+    EXPECT_EQ(kit::test::ShownIcon(driver), c.type);
     const BPoint icon(18, 8);
-    EXPECT_EQ(driver.Pixel(icon.x + c.where.x, icon.y + c.where.y), c.color);
     if (c.type == B_EMPTY_ALERT) {
         int drawn = 0;
         for (int y = 0; y < 32; y++) {
@@ -299,14 +302,12 @@ TEST_P(AlertIconTest, EachTypeHasItsIconOnTheStripe) {
     EXPECT_TRUE(WaitUntilGone(id, "Icon"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AlertIconTest,
-    ::testing::Values(IconCase{"Idea", B_IDEA_ALERT, BPoint(15, 10), {255, 236, 90, 255}},
-                      IconCase{"Stop", B_STOP_ALERT, BPoint(16, 6), {204, 16, 16, 255}},
-                      IconCase{"Info", B_INFO_ALERT, BPoint(6, 16), {48, 104, 208, 255}},
-                      IconCase{"Warning", B_WARNING_ALERT, BPoint(15, 15), {0, 0, 0, 255}},
-                      IconCase{"Empty", B_EMPTY_ALERT, BPoint(15, 15),
-                               ui_color(B_PANEL_BACKGROUND_COLOR)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AlertIconTest,
+                         ::testing::Values(IconCase{"Idea", B_IDEA_ALERT},
+                                           IconCase{"Stop", B_STOP_ALERT},
+                                           IconCase{"Info", B_INFO_ALERT},
+                                           IconCase{"Warning", B_WARNING_ALERT},
+                                           IconCase{"Empty", B_EMPTY_ALERT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A window laid out like Moravel's: a white main view holding the twelve mode
-// rows in a list, wrapped in a scroll view with a vertical bar and a fancy
+// A window with a list as a small settings window has one: a white main view
+// holding twelve rows in a list, wrapped in a scroll view with a vertical bar and a fancy
 // border at (10, 10), and a second navigable view that can take the focus.
 // Rows log when they are drawn. Helpers read the list's state on the window's
 // thread and find rows and bar parts in window coordinates.
@@ -16,8 +16,6 @@
 #include <StringItem.h>
 #include <Window.h>
 
-#include "ModeTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +27,13 @@
 #include <vector>
 
 namespace kit::test {
+
+// The rows: more than the list shows at once, so that it scrolls.
+inline constexpr int32 kRowCount = 12;
+inline const char* const kRowLabels[kRowCount] = {
+    "Alder",  "Birch", "Cedar",    "Dogwood", "Elm",   "Fir",
+    "Ginkgo", "Hazel", "Ironwood", "Juniper", "Larch", "Maple",
+};
 
 inline const rgb_color kWhite = {255, 255, 255, 255};
 
@@ -63,10 +68,10 @@ protected:
         fMain = new BView(fWindow->Bounds(), "main", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
         fMain->SetViewColor(kWhite);
         fWindow->AddChild(fMain);
-        // As the program builds it: rows first, then the scroll view.
-        fList = new BListView(BRect(0, 0, 110, 80), "Modes List");
-        for (int32 i = 0; i < kModeCount; i++)
-            fList->AddItem(new LoggingItem(kModeTable[i].label, i, &fDrawn));
+        // Rows first, then the scroll view, as a program builds it.
+        fList = new BListView(BRect(0, 0, 110, 80), "rows");
+        for (int32 i = 0; i < kRowCount; i++)
+            fList->AddItem(new LoggingItem(kRowLabels[i], i, &fDrawn));
         fScroll = new BScrollView("bsv", fList, B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
         fMain->AddChild(fScroll);
         fScroll->MoveTo(kScrollLeft, kScrollTop);
@@ -102,7 +107,7 @@ protected:
     // How far the list can scroll: all rows' height less the visible part.
     float MaxTop() {
         return OnWindow<float>(
-            [this] { return fList->ItemFrame(kModeCount - 1).bottom - fList->Bounds().Height(); });
+            [this] { return fList->ItemFrame(kRowCount - 1).bottom - fList->Bounds().Height(); });
     }
     BRect InWindow(BView* view, BRect rect) {
         return OnWindow<BRect>(

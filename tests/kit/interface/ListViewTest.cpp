@@ -13,6 +13,8 @@
 
 namespace {
 
+using kit::test::kRowCount;
+using kit::test::kRowLabels;
 using kit::test::ListInWindowTest;
 
 // ---------------------------------------------------------------------------
@@ -22,11 +24,11 @@ TEST_F(ListInWindowTest, StartsWithNothingSelectedAndDarkTextOnWhite) {
     EXPECT_LT(Selection(), 0);
     EXPECT_EQ(OnWindow<BView*>([this] { return fWindow->CurrentFocus(); }), nullptr);
     BRect list = ListInWindow();
-    for (int32 i = 0; i < kModeCount; i++) {
+    for (int32 i = 0; i < kRowCount; i++) {
         BRect row = RowInWindow(i);
         if (!list.Contains(row))
             continue;
-        SCOPED_TRACE(kModeTable[i].label);
+        SCOPED_TRACE(kRowLabels[i]);
         EXPECT_EQ(RowBackground(i), kit::test::kWhite);
         EXPECT_TRUE(kit::test::IsDark(DarkestInRow(i)));
     }
@@ -34,12 +36,18 @@ TEST_F(ListInWindowTest, StartsWithNothingSelectedAndDarkTextOnWhite) {
 
 TEST_F(ListInWindowTest, AClickSelectsTheRowUnderItHighlightsItAndTakesTheFocus) {
     // Each click moves the highlight; the row left behind turns white again.
+    // The fifth row is index 4.
     const int32 clicks[] = {4, 0, 2, 4};
     int32 previous = -1;
     for (int32 row : clicks) {
         SCOPED_TRACE("row " + std::to_string(row));
         ASSERT_TRUE(fDriver->Click(Center(RowInWindow(row))));
         EXPECT_EQ(Selection(), row);
+        EXPECT_EQ(
+            OnWindow<std::string>([this] {
+                return static_cast<BStringItem*>(fList->ItemAt(fList->CurrentSelection(0)))->Text();
+            }),
+            kRowLabels[row]);
         EXPECT_TRUE(OnWindow<bool>([this, row] { return fList->IsItemSelected(row); }));
         EXPECT_EQ(OnWindow<BView*>([this] { return fWindow->CurrentFocus(); }), fList);
         EXPECT_EQ(RowBackground(row), Highlight());
@@ -49,15 +57,6 @@ TEST_F(ListInWindowTest, AClickSelectsTheRowUnderItHighlightsItAndTakesTheFocus)
         }
         previous = row;
     }
-}
-
-TEST_F(ListInWindowTest, TheFifthRowIsIndexFour) {
-    ASSERT_TRUE(fDriver->Click(Center(RowInWindow(4))));
-    EXPECT_EQ(Selection(), 4);
-    std::string text = OnWindow<std::string>([this] {
-        return static_cast<BStringItem*>(fList->ItemAt(fList->CurrentSelection(0)))->Text();
-    });
-    EXPECT_EQ(text, "800   x  600 x 8");
 }
 
 struct KeyCase {
@@ -85,9 +84,9 @@ TEST_P(ListKeysTest, MovesTheSelectionAndKeepsItInView) {
     int32 expected = c.expected;
     if (expected >= kPage)
         expected = std::clamp(std::max(c.start, (int32)-1) + (expected - kPage) * page, (int32)0,
-                              kModeCount - 1);
+                              kRowCount - 1);
     else if (expected <= -kPage)
-        expected = std::clamp(c.start + (expected + kPage) * page, (int32)0, kModeCount - 1);
+        expected = std::clamp(c.start + (expected + kPage) * page, (int32)0, kRowCount - 1);
 
     ASSERT_TRUE(fDriver->Key(std::string(1, c.key)));
     ASSERT_EQ(Selection(), expected);
@@ -153,12 +152,12 @@ TEST_F(ListInWindowTest, ASelectionChangeRepaintsOnlyTheRowsConcerned) {
 }
 
 TEST_F(ListInWindowTest, LabelsAreDrawnWithTheirExactSpacing) {
-    // Beside the program's list, a list of labels and the same labels with
-    // single spaces: the text of each pair ends apart by the width of the
-    // spaces taken out.
+    // Beside the list, a list of labels and the same labels with single
+    // spaces: the text of each pair ends apart by the width of the spaces
+    // taken out.
     const char* const labels[][2] = {
-        {"640   x  400 x 8", "640 x 400 x 8"},
-        {"1024 x  768 x 16", "1024 x 768 x 16"},
+        {"one   two  three", "one two three"},
+        {"four x  five", "four x five"},
     };
     BListView* pairs = nullptr;
     OnWindow([&] {
@@ -267,9 +266,9 @@ TEST(ListViewTest, SelectsOneRowAtMostAndIgnoresIndicesOutOfRange) {
 
 TEST(ListViewTest, RowsTileDownwardsAndIndexOfFindsThem) {
     BListView list(BRect(0, 0, 110, 80), "list");
-    for (int32 i = 0; i < kModeCount; i++)
-        list.AddItem(new BStringItem(kModeTable[i].label));
-    for (int32 i = 0; i < kModeCount; i++) {
+    for (int32 i = 0; i < kRowCount; i++)
+        list.AddItem(new BStringItem(kRowLabels[i]));
+    for (int32 i = 0; i < kRowCount; i++) {
         BRect frame = list.ItemFrame(i);
         SCOPED_TRACE(i);
         EXPECT_EQ(frame.top, i == 0 ? 0 : list.ItemFrame(i - 1).bottom + 1);
@@ -279,8 +278,8 @@ TEST(ListViewTest, RowsTileDownwardsAndIndexOfFindsThem) {
         EXPECT_EQ(list.IndexOf(BPoint(5, frame.bottom)), i);
     }
     EXPECT_EQ(list.IndexOf(BPoint(5, -1)), -1);
-    EXPECT_EQ(list.IndexOf(BPoint(5, list.ItemFrame(kModeCount - 1).bottom + 1)), -1);
-    EXPECT_FALSE(list.ItemFrame(kModeCount).IsValid());
+    EXPECT_EQ(list.IndexOf(BPoint(5, list.ItemFrame(kRowCount - 1).bottom + 1)), -1);
+    EXPECT_FALSE(list.ItemFrame(kRowCount).IsValid());
     EXPECT_FALSE(list.ItemFrame(-1).IsValid());
 }
 

@@ -4,14 +4,13 @@
 #include "CanvasTest.h"
 #include "ControlTestSupport.h"
 #include "LooperCall.h"
+#include "PictureBounds.h"
 #include "TestView.h"
 #include "WindowDriver.h"
 
 #include <Bitmap.h>
 #include <Picture.h>
 #include <Window.h>
-
-#include "graphics/PictureAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +21,8 @@
 
 namespace {
 
-using kit::PictureAccess;
 using kit::test::CountPixels;
+using kit::test::PictureBounds;
 using kit::test::RunOn;
 using kit::test::TestView;
 using kit::test::WindowDriver;
@@ -161,7 +160,7 @@ TEST_F(PictureTest, TheLogoRecordedIntoItsFrameCovers166By61Pixels) {
     recorder.DrawBitmap(logo.get(), logo->Bounds(), BRect(0, 0, 165, 60));
     recorder.EndPicture();
     logo.reset();
-    EXPECT_EQ(PictureAccess::Bounds(picture.get()), BRect(0, 0, 165, 60));
+    EXPECT_EQ(PictureBounds(picture.get()), BRect(0, 0, 165, 60));
 
     WindowDriver driver =
         Show(200, 80, [&](TestView* view, BRect) { view->DrawPicture(picture.get(), B_ORIGIN); });
@@ -176,11 +175,11 @@ TEST_F(PictureTest, TheLogoRecordedIntoItsFrameCovers166By61Pixels) {
 
 TEST_F(PictureTest, AnEmptyPictureCoversNothingAndDrawsNothing) {
     BPicture picture;
-    EXPECT_FALSE(PictureAccess::Bounds(&picture).IsValid());
+    EXPECT_FALSE(PictureBounds(&picture).IsValid());
     BView recorder(BRect(0, 0, 9, 9), "recorder", B_FOLLOW_NONE, 0);
     recorder.BeginPicture(&picture);
     recorder.EndPicture();
-    EXPECT_FALSE(PictureAccess::Bounds(&picture).IsValid());
+    EXPECT_FALSE(PictureBounds(&picture).IsValid());
     WindowDriver driver =
         Show(4, 4, [&](TestView* view, BRect) { view->DrawPicture(&picture, B_ORIGIN); });
     EXPECT_EQ(CountPixels(driver, BRect(0, 0, 3, 3), kWhite), 16);
@@ -222,9 +221,9 @@ TEST_F(PictureTest, RecordedTextIsReplayed) {
     BView recorder(BRect(0, 0, 99, 29), "recorder", B_FOLLOW_NONE, 0);
     recorder.BeginPicture(picture.get());
     recorder.SetHighColor(kBlack);
-    recorder.DrawString("Moravel", BPoint(2, 15));
+    recorder.DrawString("Example", BPoint(2, 15));
     recorder.EndPicture();
-    BRect bounds = PictureAccess::Bounds(picture.get());
+    BRect bounds = PictureBounds(picture.get());
     EXPECT_TRUE(BRect(0, 0, 99, 29).Contains(bounds));
 
     WindowDriver driver =

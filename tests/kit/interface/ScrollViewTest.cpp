@@ -12,6 +12,8 @@
 namespace {
 
 using kit::test::IsDark;
+using kit::test::kRowCount;
+using kit::test::kRowLabels;
 using kit::test::kWhite;
 using ScrollViewInWindowTest = kit::test::ListInWindowTest;
 
@@ -58,7 +60,7 @@ TEST_P(ScrollViewFrameTest, WrapsTheTargetInItsBorderAndBars) {
 }
 
 const FrameCase kFrameCases[] = {
-    // The program's: a vertical bar 14 wide beside the target, over the
+    // The list's: a vertical bar 14 wide beside the target, over the
     // border's inner line.
     {"FancyVertical", B_FANCY_BORDER, false, true, BRect(-2, -2, 126, 82), BRect(2, 2, 112, 82),
      BRect(113, 1, 127, 83), BRect()},
@@ -233,8 +235,8 @@ TEST_P(ScrollWaysTest, ScrollsDownUntilTheLastRowShowsAndBackUp) {
     ASSERT_EQ(ListTop(), max);
     EXPECT_EQ(BarValue(), max);
     // The last row sits at the bottom of the list's frame, drawn.
-    EXPECT_EQ(RowInWindow(kModeCount - 1).bottom, ListInWindow().bottom);
-    EXPECT_TRUE(IsDark(DarkestInRow(kModeCount - 1)));
+    EXPECT_EQ(RowInWindow(kRowCount - 1).bottom, ListInWindow().bottom);
+    EXPECT_TRUE(IsDark(DarkestInRow(kRowCount - 1)));
 
     for (int i = 0; i < 40 && ListTop() > 0; i++)
         ASSERT_TRUE(Step(way, false));
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ScrollWaysTest, ::testing::ValuesIn(kScrollCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewInWindowTest, TheThumbShowsTheVisibleShare) {
-    // Lists of as many rows as given, in a scroll view beside the program's.
+    // Lists of as many rows as given, in a scroll view beside the first.
     for (int32 rows : {12, 8, 4}) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         BListView* list = nullptr;
@@ -265,7 +267,7 @@ TEST_F(ScrollViewInWindowTest, TheThumbShowsTheVisibleShare) {
         OnWindow([&] {
             list = new BListView(BRect(0, 0, 110, 80), "share");
             for (int32 i = 0; i < rows; i++)
-                list->AddItem(new BStringItem(kModeTable[i].label));
+                list->AddItem(new BStringItem(kRowLabels[i]));
             scroll = new BScrollView("share scroll", list, B_FOLLOW_NONE, 0, false, true);
             scroll->MoveTo(160, 10);
             fMain->AddChild(scroll);

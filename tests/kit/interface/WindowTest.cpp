@@ -147,7 +147,9 @@ TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
 class ClosableWindow : public BWindow {
 public:
     ClosableWindow(EventLog* log, bool agree)
-        : BWindow(BRect(0, 0, 9, 9), "closable", B_TITLED_WINDOW, 0), fLog(log), fAgree(agree) {}
+        : BWindow(BRect(0, 0, 9, 9), agree ? "agreeing" : "refusing", B_TITLED_WINDOW, 0),
+          fLog(log),
+          fAgree(agree) {}
     ~ClosableWindow() { fLog->Add("deleted"); }
     bool QuitRequested() override {
         fLog->Add("asked");
