@@ -45,4 +45,20 @@ void WriteFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            contents[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            contents[name] = "(folder)";
+        else if (entry.is_regular_file())
+            contents[name] = ReadFile(entry.path());
+        else
+            contents[name] = "(other)";
+    }
+    return contents;
+}
+
 }  // namespace kit::test

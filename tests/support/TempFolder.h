@@ -5,6 +5,7 @@
 #define KIT_TEST_TEMP_FOLDER_H
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace kit::test {
@@ -29,6 +30,10 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 // Writes `content` as the whole file, making its folders first.
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+// Everything under `folder`, by path relative to it: a file's content,
+// "(folder)", "-> <target>" for a link (never followed) or "(other)"; to see
+// that nothing changed.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 }  // namespace kit::test
 
