@@ -8,7 +8,7 @@
 #include "SaveRoundTrip.h"
 
 #include "FakeInput.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "XClient.h"
 #include "Xvfb.h"
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "moravel_bench: the X server lacks the XTEST extension\n");
         return 1;
     }
-    e2e::TempDir home;
+    kit::test::TempFolder home;
 
     bench::Report report;
     report.runs = runs;

@@ -38,11 +38,11 @@ void Close(e2e::XClient& client, Window window, e2e::ChildProcess& child) {
 }  // namespace
 
 e2e::LaunchOptions QuietLaunch(const std::vector<std::string>& argv, const std::string& display,
-                               const e2e::TempDir& home, const std::string& name) {
+                               const kit::test::TempFolder& home, const std::string& name) {
     e2e::LaunchOptions options;
     options.argv = argv;
     options.env["DISPLAY"] = display;
-    options.env["HOME"] = home.Path();
+    options.env["HOME"] = home.Path().string();
     options.env["XDG_CONFIG_HOME"] = home / "config";
     options.env["XDG_CACHE_HOME"] = home / "cache";
     options.env["XDG_DATA_HOME"] = home / "data";
@@ -62,8 +62,9 @@ bool WaitForFirstFrame(e2e::XClient& client, Window window) {
     return client.WaitForPaint(window, kPaintTimeout);
 }
 
-bool ProbeProgram(e2e::XClient& client, const std::string& display, const e2e::TempDir& home,
-                  const Program& program, double idleSeconds, LaunchSample* sample) {
+bool ProbeProgram(e2e::XClient& client, const std::string& display,
+                  const kit::test::TempFolder& home, const Program& program, double idleSeconds,
+                  LaunchSample* sample) {
     const std::vector<Window> before = client.TopLevelWindows();
     const Clock::time_point start = Clock::now();
     std::string error;

@@ -12,7 +12,7 @@
 #define BENCH_PROGRAM_PROBE_H
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "XClient.h"
 
 #include <limits>
@@ -39,7 +39,7 @@ struct LaunchSample {
 // How every program is started: on `display`, with a home, configuration and
 // boot volume of its own in `home`, and no accessibility bus to wait for.
 e2e::LaunchOptions QuietLaunch(const std::vector<std::string>& argv, const std::string& display,
-                               const e2e::TempDir& home, const std::string& name);
+                               const kit::test::TempFolder& home, const std::string& name);
 
 // Waits for a top-level window on screen that was not among `before`; 0 when
 // none came in time.
@@ -50,8 +50,9 @@ bool WaitForFirstFrame(e2e::XClient& client, Window window);
 // Launches the program, measures it and closes its window. `idleSeconds` of
 // quiet follow the first frame (after half a second to settle). False, with a
 // line on standard error, when it did not start or show a window.
-bool ProbeProgram(e2e::XClient& client, const std::string& display, const e2e::TempDir& home,
-                  const Program& program, double idleSeconds, LaunchSample* sample);
+bool ProbeProgram(e2e::XClient& client, const std::string& display,
+                  const kit::test::TempFolder& home, const Program& program, double idleSeconds,
+                  LaunchSample* sample);
 
 }  // namespace bench
 

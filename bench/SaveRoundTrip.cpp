@@ -26,12 +26,12 @@ const char kSettingsFolder[] = "/boot/home/config/settings/kernel/drivers";
 const int kRowX = 60, kRowY = 83;
 const int kSaveX = 55, kSaveY = 135;
 
-std::string SettingsFolder(const e2e::TempDir& home) {
-    return home.Path() + kSettingsFolder;  // MORAVEL_BOOT is home/boot
+std::string SettingsFolder(const kit::test::TempFolder& home) {
+    return home.Path().string() + kSettingsFolder;  // MORAVEL_BOOT is home/boot
 }
 
 // Makes the settings folder and removes the file of an earlier run.
-bool FreshFile(const e2e::TempDir& home, std::string* path) {
+bool FreshFile(const kit::test::TempFolder& home, std::string* path) {
     std::error_code failed;
     std::filesystem::create_directories(SettingsFolder(home), failed);
     *path = SettingsFolder(home) + "/vesa";
@@ -56,7 +56,8 @@ double MsSince(Clock::time_point start) {
 }  // namespace
 
 bool MoravelSaveRoundTrip(e2e::XClient& client, const std::string& display,
-                          const e2e::TempDir& home, const std::string& moravel, double* ms) {
+                          const kit::test::TempFolder& home, const std::string& moravel,
+                          double* ms) {
     std::string path;
     if (!FreshFile(home, &path))
         return false;
@@ -87,7 +88,7 @@ bool MoravelSaveRoundTrip(e2e::XClient& client, const std::string& display,
     return HoldsSettings(path, "Moravel");
 }
 
-bool ShellSaveRoundTrip(const e2e::TempDir& home, double* ms) {
+bool ShellSaveRoundTrip(const kit::test::TempFolder& home, double* ms) {
     std::string path;
     if (!FreshFile(home, &path))
         return false;

@@ -3,7 +3,7 @@
 #ifndef BENCH_SAVE_ROUND_TRIP_H
 #define BENCH_SAVE_ROUND_TRIP_H
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "XClient.h"
 
 #include <string>
@@ -18,11 +18,12 @@ extern const char kSavedSettings[];
 // from launch to its end. False, with a line on standard error, when any step
 // fails or the file does not hold what was picked.
 bool MoravelSaveRoundTrip(e2e::XClient& client, const std::string& display,
-                          const e2e::TempDir& home, const std::string& moravel, double* ms);
+                          const kit::test::TempFolder& home, const std::string& moravel,
+                          double* ms);
 
 // Writes the same file with `sh -c 'printf ... > file'`; `ms` is the time from
 // launch to the shell's end.
-bool ShellSaveRoundTrip(const e2e::TempDir& home, double* ms);
+bool ShellSaveRoundTrip(const kit::test::TempFolder& home, double* ms);
 
 }  // namespace bench
 

@@ -1,9 +1,6 @@
 #include "DriverSettings.h"
 
-#include "AtomicFile.h"
 #include "ModeTable.h"
-
-#include "root/BootVolume.h"
 
 const char kDriverSettingsPath[] = "/boot/home/config/settings/kernel/drivers/vesa";
 
@@ -14,14 +11,13 @@ std::string DriverSettingsContent(const std::string& modeLine) {
 FileStatus WritePrefs() {
     SelectMode(selectedMode);
 
-    std::string path;
-    int error = kit::MapPlatformPath(kDriverSettingsPath, &path);
-    if (error != 0)
-        return FileStatus::Failure(error, kDriverSettingsPath);
-
-    // A fresh system may not have the drivers' settings folder yet.
-    FileStatus status = MakeFolders(path.substr(0, path.find_last_of('/')));
+    const std::string path = kDriverSettingsPath;
+    const size_t slash = path.find_last_of('/');
+    // A fresh system may not have the drivers' settings folder yet; opening
+    // it makes it.
+    FolderDescriptor folder;
+    FileStatus status = OpenVolumeFolder(path.substr(0, slash), &folder);
     if (!status.Ok())
         return status;
-    return ReplaceFile(path, DriverSettingsContent(modeString));
+    return ReplaceFileIn(folder, path.substr(slash + 1), DriverSettingsContent(modeString));
 }

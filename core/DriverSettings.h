@@ -2,7 +2,9 @@
 #ifndef MORAVEL_DRIVER_SETTINGS_H
 #define MORAVEL_DRIVER_SETTINGS_H
 
-#include "FileStatus.h"
+#include <FileAccess.h>
+
+#include <string>
 
 // Where the VESA driver reads its settings, on the platform's boot volume.
 extern const char kDriverSettingsPath[];

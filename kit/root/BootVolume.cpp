@@ -47,7 +47,7 @@ std::string BootVolumeFolder() {
     return WithoutTrailingSlashes(data) + "/moravel/boot";
 }
 
-int MapPlatformPath(const std::string& platformPath, std::string* hostPath) {
+int BootVolumeNames(const std::string& platformPath, std::vector<std::string>* names) {
     if (platformPath.empty() || platformPath[0] != '/')
         return EINVAL;
 
@@ -73,10 +73,18 @@ int MapPlatformPath(const std::string& platformPath, std::string* hostPath) {
     }
     if (parts.empty() || parts[0] != kVolumeName)
         return EINVAL;
+    names->assign(parts.begin() + 1, parts.end());
+    return 0;
+}
 
+int MapPlatformPath(const std::string& platformPath, std::string* hostPath) {
+    std::vector<std::string> names;
+    int error = BootVolumeNames(platformPath, &names);
+    if (error != 0)
+        return error;
     std::string result = BootVolumeFolder();
-    for (size_t i = 1; i < parts.size(); i++)
-        result += "/" + parts[i];
+    for (const std::string& name : names)
+        result += "/" + name;
     *hostPath = result;
     return 0;
 }

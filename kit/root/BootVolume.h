@@ -7,6 +7,7 @@
 #define KIT_ROOT_BOOT_VOLUME_H
 
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -17,6 +18,11 @@ std::string BootVolumeFolder();
 // host path. Returns 0, or EINVAL when the path is not on the boot volume or
 // would leave it through "..".
 int MapPlatformPath(const std::string& platformPath, std::string* hostPath);
+
+// The names below the volume in `platformPath`, "." and ".." resolved
+// ("/boot/home/./x" -> {"home", "x"}; "/boot" -> {}). Returns 0, or EINVAL as
+// MapPlatformPath does.
+int BootVolumeNames(const std::string& platformPath, std::vector<std::string>* names);
 
 }  // namespace kit
 

@@ -1,6 +1,8 @@
 // The platform's "shutdown" command, as the host kit provides it: it records
 // the request in the boot volume and says so, and restarts nothing.
-#include "root/BootVolume.h"
+#include <FileAccess.h>
+
+#include "root/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +17,9 @@
 
 namespace {
 
-const char kRequestLog[] = "/boot/var/log/shutdown-requests";
+// The log of requests is /boot/var/log/shutdown-requests.
+const char kLogFolder[] = "/boot/var/log";
+const char kLogName[] = "shutdown-requests";
 
 std::string Timestamp() {
     auto now = std::chrono::system_clock::now();
@@ -31,48 +35,61 @@ std::string Timestamp() {
     return text;
 }
 
-int MakeFolders(const std::string& folder) {
-    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        std::string prefix = folder.substr(0, end);
-        if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
-            return errno;
-        if (end == std::string::npos)
-            return 0;
+// Appends `line` to the log `name` in `folder`. The log must be a regular
+// file: a link is not followed, and a pipe or a device is refused without
+// waiting for a reader. Returns 0, or an errno value with *notRegular set
+// when something else than a regular file is in the way.
+int AppendToLog(const FolderDescriptor& folder, const char* name, const std::string& line,
+                bool* notRegular) {
+    *notRegular = false;
+    int fd = openat(folder.Fd(), name,
+                    O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        int error = errno;
+        // A link (ELOOP) or a pipe without a reader (ENXIO), or anything else
+        // that open refused for not being a file.
+        struct stat info;
+        *notRegular =
+            fstatat(folder.Fd(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode);
+        return error;
     }
+    struct stat info;
+    int error = fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode)) {
+        *notRegular = true;
+        error = EINVAL;
+    }
+    if (error == 0)
+        error = kit::WriteAll(fd, line.data(), line.size());
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string log;
-    int error = kit::MapPlatformPath(kRequestLog, &log);
-    if (error == 0)
-        error = MakeFolders(log.substr(0, log.find_last_of('/')));
-
     std::string line = Timestamp() + " restart requested";
     for (int i = 1; i < argc; i++)
         line += std::string(" ") + argv[i];
     line += "\n";
 
-    if (error == 0) {
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            error = errno;
-        } else {
-            if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-                error = errno != 0 ? errno : EIO;
-            if (fsync(fd) != 0 && error == 0)
-                error = errno;
-            if (close(fd) != 0 && error == 0)
-                error = errno;
-        }
+    FolderDescriptor folder;
+    FileStatus status = OpenVolumeFolder(kLogFolder, &folder);
+    bool notRegular = false;
+    if (status.Ok()) {
+        int error = AppendToLog(folder, kLogName, line, &notRegular);
+        status = error == 0 ? FileStatus::Success()
+                            : FileStatus::Failure(error, folder.PathOf(kLogName));
     }
-    if (error != 0) {
-        fprintf(stderr, "shutdown: cannot record the restart request in %s: %s\n",
-                log.empty() ? kRequestLog : log.c_str(), strerror(error));
+    if (!status.Ok()) {
+        std::string reason = notRegular ? status.path + ": not a regular file" : status.Describe();
+        fprintf(stderr, "shutdown: cannot record the restart request: %s\n", reason.c_str());
         return 1;
     }
     fprintf(stderr, "shutdown: a restart was requested (recorded in %s); nothing is restarted.\n",
-            log.c_str());
+            folder.PathOf(kLogName).c_str());
     return 0;
 }

@@ -5,8 +5,13 @@
 // DEPFILE, when given, receives a make rule naming every file that the
 // definitions read, so that the build compiles again when one changes.
 // Errors name the file and line of the bad input; OUTPUT is then left alone.
+#include <FileAccess.h>
+
 #include "storage/ResourceContainer.h"
 #include "tools/ResourceCompiler.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,22 +39,25 @@ std::string MakePath(const std::string& path) {
     return out;
 }
 
-// Writes `bytes` to `path` through a temporary file in the same folder, so
-// that a failed run never leaves half a file behind.
+// Replaces `path` with `bytes` whole (FileAccess.h), so that a failed or
+// killed run never leaves half a file behind.
 bool WriteFileAtomically(const std::string& path, const void* bytes, size_t size) {
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "rescomp: %s: %s\n", temporary.c_str(), std::strerror(errno));
+    const size_t slash = path.find_last_of('/');
+    const std::string folderPath = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The output is a file of the host, named as the build names it.
+    int fd =
+        open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "rescomp: %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = std::fwrite(bytes, 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::fprintf(stderr, "rescomp: %s: %s\n", path.c_str(), std::strerror(errno));
-    std::remove(temporary.c_str());
-    return false;
+    FolderDescriptor folder(fd, folderPath);
+    FileStatus status =
+        ReplaceFileIn(folder, name, std::string_view(static_cast<const char*>(bytes), size));
+    if (!status.Ok())
+        std::fprintf(stderr, "rescomp: %s\n", status.Describe().c_str());
+    return status.Ok();
 }
 
 }  // namespace

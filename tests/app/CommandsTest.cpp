@@ -1,5 +1,5 @@
-// What Moravel's buttons do: saving, saving and restarting, cancelling, the
-// about box, and a save that fails.
+// What Moravel's buttons do: saving, saving and restarting, cancelling and
+// the about box. Saves that fail are in FaultsTest.cpp.
 #include "MoravelFixture.h"
 
 #include "Globals.h"
@@ -163,37 +163,6 @@ TEST_F(Commands, TheLogoShowsTheAboutBoxAndTheWindowStaysOpen) {
         EXPECT_EQ(Display().Windows().size(), 1u);
     }
     EXPECT_FALSE(SettingsContent());
-}
-
-// A save that cannot write tells the user why, writes nothing, runs no
-// shutdown and keeps the program running; a later save can succeed.
-TEST_F(Commands, AFailedSaveShowsTheReasonAndKeepsRunning) {
-    Write(BootFolder() / "home/config", "in the way\n");
-    Start();
-    ASSERT_TRUE(SelectRow(5));
-    for (const char* button : {"Save", "Save & Reboot"}) {
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(ClickViewWithoutWaiting(button));
-        BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel: not saved"));
-        ASSERT_NE(alert, nullptr);
-        AlertShown shown = Inspect(alert);
-        EXPECT_EQ(shown.icon, B_STOP_ALERT);
-        EXPECT_TRUE(kit::test::Shows(shown.lines, (BootFolder() / "home/config").string()))
-            << shown.Text();
-        EXPECT_TRUE(kit::test::Shows(shown.lines, "Not a directory")) << shown.Text();
-        kit::test::WindowDriver box(alert);
-        ASSERT_TRUE(box.KeyDownWithoutWaiting("\n"));
-        ASSERT_TRUE(Driver().Sync());
-        EXPECT_EQ(Read(BootFolder() / "home/config"), "in the way\n");
-        EXPECT_FALSE(fs::exists(ShutdownLog()));
-        EXPECT_EQ(Selection(), 5);
-    }
-
-    // The user clears the way and saves again.
-    fs::remove(BootFolder() / "home/config");
-    ASSERT_TRUE(ClickViewWithoutWaiting("Save"));
-    ASSERT_TRUE(Ended());
-    EXPECT_EQ(SettingsContent(), SettingsFor("mode 800 600 16"));
 }
 
 // A window that keeps what reaches it.

@@ -1,11 +1,14 @@
-// Saves that cannot write: each fault is shown to the user in an alert, the
-// program keeps running, nothing is written, and "shutdown" is not run.
+// Saves that cannot write: each fault is shown to the user in a stop alert
+// that names the path and the reason, the program keeps running with the
+// selection kept, nothing is written inside or outside the boot volume, and
+// "shutdown" is not run. Once the fault is cleared, a save goes through.
 #include "MoravelFixture.h"
 
 #include "Globals.h"
 #include "PrivateMount.h"
 
 #include <Alert.h>
+#include <FileAccess.h>
 
 #include "ShownAlert.h"
 
@@ -24,35 +27,55 @@ struct Fault {
     const char* name;
     Volume volume;
     int error;
-    // Puts the fault in place under the boot folder (with the old file, if any).
-    void (*prepare)(const fs::path& boot);
+    // What the alert says after the path; null for the error's own text.
+    const char* reason;
+    // Puts the fault in place under the boot folder (with the old file, if
+    // any), or outside it.
+    void (*prepare)(const fs::path& boot, const fs::path& outside);
+    // Takes the fault away again; null when the test cannot.
+    void (*clear)(const fs::path& boot);
 };
 
 const char kOld[] = "# This VESA mode was set by Moravel 1.1\nmode 1280 1024 16\n";
 const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
+const char kDrivers[] = "home/config/settings/kernel/drivers";
 
-void WithOldFile(const fs::path& boot) {
+void WithOldFile(const fs::path& boot, const fs::path&) {
     fs::create_directories((boot / kSettings).parent_path());
     std::ofstream(boot / kSettings) << kOld;
 }
 
 const Fault kFaults[] = {
-    {"FolderOnTheWayIsAFile", Volume::Ordinary, ENOTDIR,
-     [](const fs::path& boot) {
+    {"FolderOnTheWayIsAFile", Volume::Ordinary, ENOTDIR, nullptr,
+     [](const fs::path& boot, const fs::path&) {
          fs::create_directories(boot / "home");
          std::ofstream(boot / "home/config") << "in the way\n";
-     }},
-    {"SettingsPathIsAFolder", Volume::Ordinary, EISDIR,
-     [](const fs::path& boot) { fs::create_directories(boot / kSettings / "inside"); }},
-    {"ReadOnlyVolume", Volume::ReadOnly, EROFS, WithOldFile},
-    {"FullDisk", Volume::Full, ENOSPC,
-     [](const fs::path& boot) {
-         WithOldFile(boot);
+     },
+     [](const fs::path& boot) { fs::remove(boot / "home/config"); }},
+    {"SettingsPathIsAFolder", Volume::Ordinary, EISDIR, nullptr,
+     [](const fs::path& boot, const fs::path&) {
+         fs::create_directories(boot / kSettings / "inside");
+     },
+     [](const fs::path& boot) { fs::remove_all(boot / kSettings); }},
+    {"SettingsFolderLeadsOutOfTheVolume", Volume::Ordinary, kLeavesVolume,
+     "is a link that leads out of the boot volume",
+     [](const fs::path& boot, const fs::path& outside) {
+         fs::create_directories(outside / "drivers");
+         std::ofstream(outside / "drivers/vesa") << kOld;
+         fs::create_directories((boot / kDrivers).parent_path());
+         fs::create_symlink(outside / "drivers", boot / kDrivers);
+     },
+     [](const fs::path& boot) { fs::remove(boot / kDrivers); }},
+    {"ReadOnlyVolume", Volume::ReadOnly, EROFS, nullptr, WithOldFile, nullptr},
+    {"FullDisk", Volume::Full, ENOSPC, nullptr,
+     [](const fs::path& boot, const fs::path& outside) {
+         WithOldFile(boot, outside);
          std::ofstream filler(boot / "filler", std::ios::binary);
          std::string block(1024, 'f');
          while (filler.write(block.data(), block.size()))
              filler.flush();
-     }},
+     },
+     [](const fs::path& boot) { fs::remove(boot / "filler"); }},
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -61,23 +84,23 @@ void PrintTo(const Fault& fault, std::ostream* out) {
 
 class Faults : public MoravelFixture, public ::testing::WithParamInterface<Fault> {
 protected:
-    // Every name and content under the boot folder, to see that nothing changed.
+    // Everything under the boot folder and outside it, to see that nothing changed.
     std::map<std::string, std::string> Snapshot() {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(BootFolder())) {
-            std::string name = fs::relative(entry.path(), BootFolder()).string();
-            files[name] = entry.is_regular_file() ? Read(entry.path()) : "(folder)";
-        }
+        std::map<std::string, std::string> files = kit::test::FolderContents(BootFolder());
+        for (const auto& [name, content] : kit::test::FolderContents(fOutside.Path()))
+            files["(outside)/" + name] = content;
         return files;
     }
 
-    // Tries both save buttons against the fault, then cancels. Returns what
-    // went wrong, or an empty text.
-    std::string Scenario(int error) {
+    // Tries both save buttons against the fault, then clears it and saves,
+    // or cancels when it cannot be cleared. Returns what went wrong, or an
+    // empty text.
+    std::string Scenario(const Fault& fault) {
         Start();
         const std::map<std::string, std::string> before = Snapshot();
         if (!SelectRow(5))
             return "could not select a row";
+        const std::string reason = fault.reason != nullptr ? fault.reason : strerror(fault.error);
         for (const char* button : {"Save", "Save & Reboot"}) {
             const std::string where = std::string(button) + ": ";
             if (!ClickViewWithoutWaiting(button))
@@ -87,40 +110,56 @@ protected:
                 return where + "no alert told the user";
             kit::test::ShownAlert shown =
                 kit::test::Inspect(alert).value_or(kit::test::ShownAlert());
-            if (!kit::test::Shows(shown.lines, strerror(error)))
+            if (!kit::test::Shows(shown.lines, reason))
                 return where + "the alert does not give the reason: " + shown.Text();
             if (!kit::test::Shows(shown.lines, BootFolder().string()))
                 return where + "the alert does not name the path: " + shown.Text();
             kit::test::WindowDriver box(alert);
+            if (kit::test::ShownIcon(box) != B_STOP_ALERT)
+                return where + "not a stop alert";
             if (!box.KeyDownWithoutWaiting("\n") || !Driver().Sync())
                 return where + "the alert was not dismissed";
             if (!Running())
                 return where + "the program ended";
+            if (Selection() != 5)
+                return where + "the selection was lost";
             if (fs::exists(ShutdownLog()))
                 return where + "shutdown was run";
             if (Snapshot() != before)
-                return where + "the boot volume changed";
+                return where + "the files changed";
         }
-        if (!ClickViewWithoutWaiting("Cancel") || !Ended())
-            return "Cancel did not end the program";
+        if (fault.clear == nullptr) {
+            if (!ClickViewWithoutWaiting("Cancel") || !Ended())
+                return "Cancel did not end the program";
+            return "";
+        }
+        fault.clear(BootFolder());
+        if (!ClickViewWithoutWaiting("Save") || !Ended())
+            return "a save once the fault was cleared did not end the program";
+        if (SettingsContent() != SettingsFor("mode 800 600 16"))
+            return "a save once the fault was cleared did not write the file";
+        if (fs::exists(ShutdownLog()))
+            return "shutdown was run";
         return "";
     }
+
+    kit::test::TempFolder fOutside;
 };
 
 TEST_P(Faults, AreShownAndChangeNothing) {
     const Fault& fault = GetParam();
     if (fault.volume == Volume::Ordinary) {
-        fault.prepare(BootFolder());
-        EXPECT_EQ(Scenario(fault.error), "");
+        fault.prepare(BootFolder(), fOutside.Path());
+        EXPECT_EQ(Scenario(fault), "");
         return;
     }
     // The volume is a small tmpfs of its own, in a child process's private
     // mount namespace; the child reports through its exit code.
     PrivateMountResult result = RunWithPrivateMount(
         BootFolder().string(), 64, fault.volume == Volume::ReadOnly,
-        [&] { fault.prepare(BootFolder()); },
+        [&] { fault.prepare(BootFolder(), fOutside.Path()); },
         [&] {
-            std::string problem = Scenario(fault.error);
+            std::string problem = Scenario(fault);
             if (!problem.empty())
                 std::cerr << fault.name << ": " << problem << "\n";
             TearDown();

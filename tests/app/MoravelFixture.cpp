@@ -4,9 +4,6 @@
 
 #include <ListView.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 BRect ToWindow(const BView* view, BRect rect) {
@@ -99,15 +96,11 @@ std::filesystem::path MoravelFixture::ShutdownLog() const {
 }
 
 std::string MoravelFixture::Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return kit::test::ReadFile(path);
 }
 
 void MoravelFixture::Write(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    kit::test::WriteFile(path, content);
 }
 
 std::string SettingsFor(const std::string& modeLine) {

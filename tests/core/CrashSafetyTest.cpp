@@ -6,6 +6,8 @@
 #include "ModeTable.h"
 #include "TempBootVolume.h"
 
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kit::test::ReadFile;
 
 const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
 
@@ -54,7 +57,12 @@ void Kill(pid_t child) {
     waitpid(child, &status, 0);
 }
 
-class CrashSafety : public TempBootVolume {};
+class CrashSafety : public ::testing::Test {
+protected:
+    fs::path Host(const std::string& relative) const { return fVolume.Host(relative); }
+
+    kit::test::TempBootVolume fVolume;
+};
 
 TEST_F(CrashSafety, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     alarm(240);  // the whole test's bound, whatever happens below
@@ -79,7 +87,7 @@ TEST_F(CrashSafety, EveryKilledSaveLeavesTheOldOrTheNewFile) {
     std::uniform_int_distribution<int> anyMode(-1, kModeCount - 1);
     std::uniform_int_distribution<int> anyMoment(0, wholeSave);
     for (; kills < 200 && std::chrono::steady_clock::now() < deadline; kills++) {
-        const std::string old = Read(Host(kSettings));
+        const std::string old = ReadFile(Host(kSettings));
         const int mode = anyMode(random);
         SelectMode(mode);
         const std::string fresh = DriverSettingsContent(modeString);
@@ -90,7 +98,7 @@ TEST_F(CrashSafety, EveryKilledSaveLeavesTheOldOrTheNewFile) {
         RunSyscallStops(child, moment);
         Kill(child);
 
-        const std::string now = Read(Host(kSettings));
+        const std::string now = ReadFile(Host(kSettings));
         ASSERT_TRUE(now == old || now == fresh)
             << "kill " << kills << " at stop " << moment << " left:\n"
             << now;
@@ -99,7 +107,7 @@ TEST_F(CrashSafety, EveryKilledSaveLeavesTheOldOrTheNewFile) {
 
     selectedMode = 7;
     ASSERT_TRUE(WritePrefs().Ok());
-    EXPECT_EQ(Read(Host(kSettings)), DriverSettingsContent("mode 1024 768 16"));
+    EXPECT_EQ(ReadFile(Host(kSettings)), DriverSettingsContent("mode 1024 768 16"));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Host(kSettings).parent_path()))
         names.push_back(entry.path().filename().string());

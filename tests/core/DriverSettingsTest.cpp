@@ -3,6 +3,8 @@
 #include "PrivateMount.h"
 #include "TempBootVolume.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,16 +12,20 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using kit::test::ReadFile;
+using kit::test::WriteFile;
 
 const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
 const char kHeader[] = "# This VESA mode was set by Moravel 1.1\n";
 
-class DriverSettings : public TempBootVolume {
+class DriverSettings : public ::testing::Test {
 protected:
+    fs::path Host(const std::string& relative) const { return fVolume.Host(relative); }
     fs::path Settings() const { return Host(kSettings); }
 
     // Every name in the settings folder, so that a left-over temporary file shows.
@@ -34,6 +40,8 @@ protected:
         selectedMode = mode;
         return WritePrefs();
     }
+
+    kit::test::TempBootVolume fVolume;
 };
 
 TEST_F(DriverSettings, WritesExactlyTheHeaderAndTheModeLine) {
@@ -48,7 +56,7 @@ TEST_F(DriverSettings, WritesExactlyTheHeaderAndTheModeLine) {
         SCOPED_TRACE(c.mode);
         FileStatus status = Save(c.mode);
         ASSERT_TRUE(status.Ok()) << status.Describe();
-        EXPECT_EQ(Read(Settings()), std::string(kHeader) + c.line);
+        EXPECT_EQ(ReadFile(Settings()), std::string(kHeader) + c.line);
         EXPECT_EQ(modeString + "\n", c.line);
     }
 }
@@ -56,29 +64,29 @@ TEST_F(DriverSettings, WritesExactlyTheHeaderAndTheModeLine) {
 TEST_F(DriverSettings, CreatesMissingFoldersOnAFreshVolume) {
     ASSERT_FALSE(fs::exists(Host("home")));
     ASSERT_TRUE(Save(4).Ok());
-    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 800 600 8\n");
+    EXPECT_EQ(ReadFile(Settings()), std::string(kHeader) + "mode 800 600 8\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
 }
 
 TEST_F(DriverSettings, ReplacesALongerFileWhole) {
-    Write(Settings(), std::string(kHeader) + "mode 1600 1200 16\n# a note\nmode 1 2 3\n" +
-                          std::string(4096, 'x'));
+    WriteFile(Settings(), std::string(kHeader) + "mode 1600 1200 16\n# a note\nmode 1 2 3\n" +
+                              std::string(4096, 'x'));
     ASSERT_TRUE(Save(2).Ok());
-    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 640 480 8\n");
+    EXPECT_EQ(ReadFile(Settings()), std::string(kHeader) + "mode 640 480 8\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
 }
 
 TEST_F(DriverSettings, TwoSavesEqualOneWithTheLaterMode) {
     ASSERT_TRUE(Save(9).Ok());
     ASSERT_TRUE(Save(5).Ok());
-    std::string twice = Read(Settings());
+    std::string twice = ReadFile(Settings());
     fs::remove(Settings());
     ASSERT_TRUE(Save(5).Ok());
-    EXPECT_EQ(twice, Read(Settings()));
+    EXPECT_EQ(twice, ReadFile(Settings()));
 }
 
 TEST_F(DriverSettings, KeepsThePermissionBitsOfTheOldFile) {
-    Write(Settings(), "old\n");
+    WriteFile(Settings(), "old\n");
     fs::permissions(Settings(),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Save(1).Ok());
@@ -87,22 +95,22 @@ TEST_F(DriverSettings, KeepsThePermissionBitsOfTheOldFile) {
 }
 
 TEST_F(DriverSettings, ReplacesALinkInsteadOfWritingThroughIt) {
-    Write(Host("elsewhere"), "keep me\n");
+    WriteFile(Host("elsewhere"), "keep me\n");
     fs::create_directories(Settings().parent_path());
     fs::create_symlink(Host("elsewhere"), Settings());
     ASSERT_TRUE(Save(7).Ok());
-    EXPECT_EQ(Read(Host("elsewhere")), "keep me\n");
+    EXPECT_EQ(ReadFile(Host("elsewhere")), "keep me\n");
     EXPECT_FALSE(fs::is_symlink(Settings()));
-    EXPECT_EQ(Read(Settings()), std::string(kHeader) + "mode 1024 768 16\n");
+    EXPECT_EQ(ReadFile(Settings()), std::string(kHeader) + "mode 1024 768 16\n");
 }
 
 TEST_F(DriverSettings, AFileInTheWayOfAFolderIsReportedAndChangesNothing) {
-    Write(Host("home/config"), "not a folder\n");
+    WriteFile(Host("home/config"), "not a folder\n");
     FileStatus status = Save(7);
     EXPECT_EQ(status.error, ENOTDIR);
     EXPECT_EQ(status.path, Host("home/config").string());
     EXPECT_NE(status.Describe().find(Host("home/config").string()), std::string::npos);
-    EXPECT_EQ(Read(Host("home/config")), "not a folder\n");
+    EXPECT_EQ(ReadFile(Host("home/config")), "not a folder\n");
     EXPECT_FALSE(fs::exists(Host("home/config/settings")));
 }
 
@@ -119,7 +127,7 @@ TEST_F(DriverSettings, ASettingsPathThatIsAFolderIsReported) {
 // bytes) leaves the old file byte for byte and no temporary file.
 TEST_F(DriverSettings, AWriteThatFailsPartWayLeavesTheOldFile) {
     const std::string old = std::string(kHeader) + "mode 1280 1024 16\n";
-    Write(Settings(), old);
+    WriteFile(Settings(), old);
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -135,7 +143,7 @@ TEST_F(DriverSettings, AWriteThatFailsPartWayLeavesTheOldFile) {
     ASSERT_EQ(waitpid(child, &result, 0), child);
     ASSERT_TRUE(WIFEXITED(result));
     EXPECT_EQ(WEXITSTATUS(result), 0) << "the child did not see EFBIG for the settings path";
-    EXPECT_EQ(Read(Settings()), old);
+    EXPECT_EQ(ReadFile(Settings()), old);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
 }
 
@@ -151,7 +159,7 @@ TEST_F(DriverSettings, AReadOnlyOrFullVolumeIsReportedAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto prepare = [&] {
-            Write(Settings(), old);
+            WriteFile(Settings(), old);
             if (!c.readOnly) {
                 // Fill what is left of the disk.
                 std::ofstream filler(Host("filler"), std::ios::binary);
@@ -163,11 +171,11 @@ TEST_F(DriverSettings, AReadOnlyOrFullVolumeIsReportedAndKeepsTheOldFile) {
         auto body = [&] {
             FileStatus status = Save(7);
             bool kept =
-                Read(Settings()) == old && FolderEntries() == std::vector<std::string>{"vesa"};
+                ReadFile(Settings()) == old && FolderEntries() == std::vector<std::string>{"vesa"};
             return status.error == c.error && status.path == Settings().string() && kept ? 0 : 1;
         };
         PrivateMountResult result =
-            RunWithPrivateMount(root_.string(), 64, c.readOnly, prepare, body);
+            RunWithPrivateMount(fVolume.Path().string(), 64, c.readOnly, prepare, body);
         if (result.unsupported)
             GTEST_SKIP()
                 << "this machine allows no private tmpfs mount (needs root and mount namespaces)";
@@ -180,12 +188,12 @@ TEST_F(DriverSettings, AFolderThatRefusesNewFilesIsReported) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root ignores folder permissions";
     const std::string old = "old content\n";
-    Write(Settings(), old);
+    WriteFile(Settings(), old);
     fs::permissions(Settings().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
     FileStatus status = Save(7);
     fs::permissions(Settings().parent_path(), fs::perms::owner_all);
     EXPECT_EQ(status.error, EACCES);
-    EXPECT_EQ(Read(Settings()), old);
+    EXPECT_EQ(ReadFile(Settings()), old);
 }
 
 }  // namespace

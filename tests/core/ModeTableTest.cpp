@@ -3,31 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 
 namespace {
 
-struct Row {
-    const char* label;
-    const char* line;
+// The line the driver gets for each row, in list order.
+const char* const kLines[kModeCount] = {
+    "mode 640 400 8",   "mode 640 400 16",   "mode 640 480 8",   "mode 640 480 16",
+    "mode 800 600 8",   "mode 800 600 16",   "mode 1024 768 8",  "mode 1024 768 16",
+    "mode 1280 1024 8", "mode 1280 1024 16", "mode 1600 1200 8", "mode 1600 1200 16",
 };
 
-// Each row as the list shows it and the line the driver gets.
-const Row kExpected[kModeCount] = {
-    {"640   x  400 x 8", "mode 640 400 8"},  {"640   x  400 x 16", "mode 640 400 16"},
-    {"640   x  480 x 8", "mode 640 480 8"},  {"640   x  480 x 16", "mode 640 480 16"},
-    {"800   x  600 x 8", "mode 800 600 8"},  {"800   x  600 x 16", "mode 800 600 16"},
-    {"1024 x  768 x 8", "mode 1024 768 8"},  {"1024 x  768 x 16", "mode 1024 768 16"},
-    {"1280 x 1024 x 8", "mode 1280 1024 8"}, {"1280 x 1024 x 16", "mode 1280 1024 16"},
-    {"1600 x 1200 x 8", "mode 1600 1200 8"}, {"1600 x 1200 x 16", "mode 1600 1200 16"},
-};
-
-TEST(ModeTable, EveryRowHasItsLabelAndModeLine) {
+TEST(ModeTable, EveryRowGivesItsModeLine) {
     for (int index = 0; index < kModeCount; index++) {
         SCOPED_TRACE(index);
-        EXPECT_STREQ(kModeTable[index].label, kExpected[index].label);
         SelectMode(index);
-        EXPECT_EQ(modeString, kExpected[index].line);
+        EXPECT_EQ(modeString, kLines[index]);
     }
+}
+
+// The label that the list shows for a mode: a three-digit width is followed
+// by three blanks and a four-digit one by one; a three-digit height is
+// preceded by two blanks and a four-digit one by one.
+std::string LabelFor(int width, int height, int depth) {
+    return std::to_string(width) + (width < 1000 ? "   x " : " x ") + (height < 1000 ? " " : "") +
+           std::to_string(height) + " x " + std::to_string(depth);
+}
+
+// Each label shows the mode that its row saves, spaced as the list shows it.
+TEST(ModeTable, EveryLabelShowsTheModeItsRowSaves) {
+    for (int index = 0; index < kModeCount; index++) {
+        SCOPED_TRACE(index);
+        SelectMode(index);
+        int width = 0, height = 0, depth = 0;
+        ASSERT_EQ(sscanf(modeString.c_str(), "mode %d %d %d", &width, &height, &depth), 3);
+        EXPECT_EQ(kModeTable[index].label, LabelFor(width, height, depth));
+    }
+    // The rule above against one label as the list shows it.
+    EXPECT_STREQ(kModeTable[7].label, "1024 x  768 x 16");
 }
 
 TEST(ModeTable, IndicesOutsideTheTableTakeTheFallback) {
@@ -43,7 +57,7 @@ TEST(ModeTable, LongestLinesAreKeptWhole) {
     for (int index : {9, 11}) {
         SelectMode(index);
         EXPECT_EQ(modeString.size(), 17u);
-        EXPECT_EQ(modeString, kExpected[index].line);
+        EXPECT_EQ(modeString, kLines[index]);
     }
 }
 

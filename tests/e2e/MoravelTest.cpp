@@ -83,7 +83,7 @@ void PrintTo(const NoDisplayCase& c, std::ostream* out) {
 class MoravelNoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(MoravelNoDisplayTest, SaysWhatIsMissingOnOneLineAndFails) {
-    TempDir folder;
+    kit::test::TempFolder folder;
     LaunchOptions options;
     options.argv = {MORAVEL_BINARY};
     options.env["MORAVEL_BOOT"] = folder / "boot";

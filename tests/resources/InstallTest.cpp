@@ -1,6 +1,6 @@
 // What `cmake --install` puts where a Linux desktop finds it.
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunTool(const e2e::TempDir& folder, const std::vector<std::string>& argv) {
+int RunTool(const kit::test::TempFolder& folder, const std::vector<std::string>& argv) {
     e2e::LaunchOptions options;
     options.argv = argv;
     options.stdoutPath = folder / "stdout";
@@ -28,7 +28,7 @@ int RunTool(const e2e::TempDir& folder, const std::vector<std::string>& argv) {
 // Runs the install scripts of the program's and the resources' folders, as
 // `cmake --install --strip` does, into a fresh prefix.
 TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     const std::string prefix = folder / "prefix";
     for (const char* script : {APP_INSTALL_SCRIPT, RESOURCES_INSTALL_SCRIPT}) {
         ASSERT_EQ(0, RunTool(folder, {CMAKE_COMMAND_PATH, "-DCMAKE_INSTALL_PREFIX=" + prefix,

@@ -8,7 +8,7 @@
 #include "translation/JpegDecoder.h"
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,7 +33,7 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 
 // Runs a program to its end and gives its standard output; fails the test
 // when it does not exit 0.
-std::string Output(const e2e::TempDir& folder, const std::vector<std::string>& argv) {
+std::string Output(const kit::test::TempFolder& folder, const std::vector<std::string>& argv) {
     e2e::LaunchOptions options;
     options.argv = argv;
     options.stdoutPath = folder / "stdout";
@@ -43,7 +43,7 @@ std::string Output(const e2e::TempDir& folder, const std::vector<std::string>& a
 }
 
 std::vector<ListedResource> ListMoravel(const std::string& path = MORAVEL_BINARY) {
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     return ParseListing(Output(folder, {RESLIST, path}));
 }
 
@@ -135,7 +135,7 @@ off_t FileSize(const std::string& path) {
 // The resources travel with the file: through a copy and every strip level.
 TEST(MoravelResources, SurviveCopyingAndStrip) {
     const std::string original = ReadFile(MORAVEL_BINARY);
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     const std::string listing = Output(folder, {RESLIST, MORAVEL_BINARY});
     ASSERT_FALSE(listing.empty());
     for (std::vector<std::string> strip : {std::vector<std::string>{},

@@ -1,6 +1,6 @@
 // An application says so when its signature is not its executable's own.
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(SignatureCheck, WarnsOnlyWhenTheSignatureDiffers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signature);
-        TempDir folder;
+        kit::test::TempFolder folder;
         LaunchOptions options;
         options.argv = {SIGNATURE_PROBE, c.signature};
         // Without a display the probe stops right after the check.

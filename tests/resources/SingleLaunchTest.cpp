@@ -4,7 +4,7 @@
 
 #include "AppSession.h"
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "XClient.h"
 #include "Xvfb.h"
 
@@ -34,7 +34,7 @@ std::vector<Window> MoravelWindows(XClient& client) {
     return found;
 }
 
-LaunchOptions MoravelOn(const std::string& display, const TempDir& folder,
+LaunchOptions MoravelOn(const std::string& display, const kit::test::TempFolder& folder,
                         const std::string& name) {
     LaunchOptions options;
     options.argv = {MORAVEL_BINARY};
@@ -71,7 +71,7 @@ TEST_P(SingleLaunchSpelling, SecondLaunchBringsTheWindowForwardAndExits) {
     // Only what comes after the second launch counts.
     XSync(x, True);
 
-    TempDir folder;
+    kit::test::TempFolder folder;
     std::string display = GetParam();
     display.replace(display.find("N"), 1, session->DisplayName().substr(1));
     std::unique_ptr<ChildProcess> second =
@@ -113,7 +113,7 @@ TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
     const pid_t first = session->Process().Pid();
     ASSERT_EQ(0, kill(first, SIGSTOP));
 
-    TempDir folder;
+    kit::test::TempFolder folder;
     std::unique_ptr<ChildProcess> second =
         ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
     ASSERT_TRUE(second) << error;
@@ -142,7 +142,7 @@ TEST(SingleLaunch, SimultaneousLaunchesOpenOneWindow) {
     std::unique_ptr<XClient> client = XClient::Connect(server->Name(), &error);
     ASSERT_TRUE(client) << error;
 
-    TempDir folder;
+    kit::test::TempFolder folder;
     constexpr int kLaunches = 4;
     std::vector<std::unique_ptr<ChildProcess>> launches;
     for (int i = 0; i < kLaunches; i++) {

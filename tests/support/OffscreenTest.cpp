@@ -1,15 +1,11 @@
 #include "OffscreenTest.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace kit::test {
 
 void OffscreenTest::SetUp() {
-    fBoot = std::make_unique<TempFolder>();
-    if (const char* old = getenv("MORAVEL_BOOT"))
-        fOldBoot = old;
-    setenv("MORAVEL_BOOT", fBoot->Path().c_str(), 1);
+    fBoot = std::make_unique<TempBootVolume>();
     auto display = std::make_unique<OffscreenDisplay>();
     fDisplay = display.get();
     SetDisplay(std::move(display));
@@ -18,10 +14,6 @@ void OffscreenTest::SetUp() {
 void OffscreenTest::TearDown() {
     SetDisplay(nullptr);
     fDisplay = nullptr;
-    if (fOldBoot)
-        setenv("MORAVEL_BOOT", fOldBoot->c_str(), 1);
-    else
-        unsetenv("MORAVEL_BOOT");
     fBoot.reset();
 }
 

@@ -5,7 +5,7 @@
 #ifndef KIT_TEST_OFFSCREEN_TEST_H
 #define KIT_TEST_OFFSCREEN_TEST_H
 
-#include "TempFolder.h"
+#include "TempBootVolume.h"
 
 #include "server/OffscreenDisplay.h"
 
@@ -13,8 +13,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace kit::test {
 
@@ -31,8 +31,7 @@ protected:
 
 private:
     OffscreenDisplay* fDisplay = nullptr;
-    std::unique_ptr<TempFolder> fBoot;
-    std::optional<std::string> fOldBoot;
+    std::unique_ptr<TempBootVolume> fBoot;
 };
 
 }  // namespace kit::test

@@ -56,7 +56,7 @@ bool AppSession::Launch(const std::string& program, const std::vector<std::strin
 }
 
 std::string AppSession::BootPath(const std::string& platformPath) const {
-    return fFolder.Path() + platformPath;
+    return fFolder.Path().string() + platformPath;
 }
 
 std::string AppSession::Stderr() const {

@@ -4,7 +4,7 @@
 #define E2E_APP_SESSION_H
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "XClient.h"
 #include "Xvfb.h"
 
@@ -62,7 +62,7 @@ public:
 private:
     AppSession() = default;
 
-    TempDir fFolder;
+    kit::test::TempFolder fFolder;
     std::unique_ptr<Xvfb> fServer;
     std::unique_ptr<XClient> fClient;
     std::unique_ptr<ChildProcess> fProcess;

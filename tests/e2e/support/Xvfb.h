@@ -4,7 +4,7 @@
 #define E2E_XVFB_H
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,7 @@ public:
 private:
     Xvfb() = default;
 
-    TempDir fLogDir;
+    kit::test::TempFolder fLogDir;
     std::unique_ptr<ChildProcess> fServer;
     std::string fName;
 };

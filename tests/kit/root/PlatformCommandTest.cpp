@@ -1,28 +1,23 @@
 #include "root/PlatformCommand.h"
 
+#include "TempBootVolume.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using kit::test::ReadFile;
 
 void WriteScript(const fs::path& path, const std::string& body) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n" << body;
+    kit::test::WriteFile(path, "#!/bin/sh\n" + body);
     fs::permissions(path, fs::perms::owner_all);
 }
 
@@ -30,48 +25,34 @@ void WriteScript(const fs::path& path, const std::string& body) {
 class PlatformCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "moravel-cmd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         oldPath_ = getenv("PATH") ? getenv("PATH") : "";
-        const char* boot = getenv("MORAVEL_BOOT");
-        hadBoot_ = boot != nullptr;
-        oldBoot_ = boot ? boot : "";
-        setenv("MORAVEL_BOOT", (root_ / "boot").c_str(), 1);
         for (const char* name : {"shutdown", "reboot", "poweroff", "ls"})
             WriteScript(root_ / "host-bin" / name,
                         "touch '" + (root_ / "decoy-ran").string() + "'\n");
         setenv("PATH", ((root_ / "host-bin").string() + ":" + oldPath_).c_str(), 1);
     }
 
-    void TearDown() override {
-        setenv("PATH", oldPath_.c_str(), 1);
-        if (hadBoot_)
-            setenv("MORAVEL_BOOT", oldBoot_.c_str(), 1);
-        else
-            unsetenv("MORAVEL_BOOT");
-        fs::remove_all(root_);
-    }
+    void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
 
     // Where the shell finds `name` in the platform's environment.
     std::string Resolve(const std::string& name) {
         fs::path out = root_ / "resolved";
         int status = system(("command -v " + name + " > '" + out.string() + "'").c_str());
-        std::string found = Read(out);
+        std::string found = ReadFile(out);
         fs::remove(out);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? found : "";
     }
 
-    fs::path root_;
+    kit::test::TempFolder folder_;
+    const fs::path& root_ = folder_.Path();
+    kit::test::TempBootVolume boot_;
     std::string oldPath_;
-    std::string oldBoot_;
-    bool hadBoot_ = false;
 };
 
 TEST_F(PlatformCommand, PathHoldsOnlyThePlatformFolders) {
     fs::path out = root_ / "path";
     ASSERT_EQ(system(("printf %s \"$PATH\" > '" + out.string() + "'").c_str()), 0);
-    std::string path = Read(out);
+    std::string path = ReadFile(out);
     EXPECT_EQ(path, kit::PlatformCommandPath());
     std::stringstream folders(path);
     std::string folder;
@@ -103,7 +84,7 @@ TEST_F(PlatformCommand, ShutdownRecordsTheRequestAndRestartsNothing) {
 
     ASSERT_EQ(system("shutdown"), 0);
     ASSERT_EQ(system("shutdown -r"), 0);
-    std::string log = Read(root_ / "boot/var/log/shutdown-requests");
+    std::string log = ReadFile(boot_.Host("var/log/shutdown-requests"));
     std::stringstream lines(log);
     std::string first, second, extra;
     ASSERT_TRUE(std::getline(lines, first));
@@ -116,12 +97,12 @@ TEST_F(PlatformCommand, ShutdownRecordsTheRequestAndRestartsNothing) {
 }
 
 TEST_F(PlatformCommand, RunsCommandsOfTheUsersPlatformFolder) {
-    WriteScript(root_ / "boot/home/config/bin/hello",
+    WriteScript(boot_.Host("home/config/bin/hello"),
                 "echo \"$1\" > \"$MORAVEL_BOOT/said\"\nexit 3\n");
     int status = system("hello there");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(Read(root_ / "boot/said"), "there\n");
+    EXPECT_EQ(ReadFile(boot_.Host("said")), "there\n");
     EXPECT_NE(system(nullptr), 0);
 }
 

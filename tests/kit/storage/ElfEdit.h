@@ -1,4 +1,5 @@
-// Finding headers in a 64-bit ELF file held in memory, to damage them on purpose.
+// Finding headers in a 64-bit ELF file held in memory, to damage them on
+// purpose; and reading and writing such files whole.
 #ifndef TESTS_KIT_STORAGE_ELF_EDIT_H
 #define TESTS_KIT_STORAGE_ELF_EDIT_H
 
@@ -6,7 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
 
 inline Elf64_Ehdr& Header(std::vector<uint8_t>& elf) {
     return *reinterpret_cast<Elf64_Ehdr*>(elf.data());

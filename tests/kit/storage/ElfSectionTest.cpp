@@ -24,7 +24,7 @@ TEST(ElfSection, ReadsTheAttachedContainer) {
 }
 
 TEST(ElfSection, MissingFileAndSectionAreDistinctErrors) {
-    TempFolder folder;
+    kit::test::TempFolder folder;
     std::vector<uint8> out{1, 2, 3};
     EXPECT_EQ(B_ENTRY_NOT_FOUND, kit::ReadElfSection((folder / "absent").c_str(), ".rsrc", &out));
     EXPECT_TRUE(out.empty());
@@ -78,7 +78,7 @@ TEST(ElfSection, RejectsDamagedFiles) {
         {"no section table", [](std::vector<uint8_t>& e) { Header(e).e_shoff = 0; },
          B_NAME_NOT_FOUND},
     };
-    TempFolder folder;
+    kit::test::TempFolder folder;
     const std::vector<uint8_t> valid = OwnExecutable();
     ASSERT_GT(valid.size(), sizeof(Elf64_Ehdr));
     for (const BrokenCase& broken : cases) {

@@ -87,7 +87,7 @@ TEST(Resources, ListsEntriesInOrder) {
 
 // A damaged or missing container leaves the object empty with an error.
 TEST(Resources, FailedSetToHoldsNoResources) {
-    TempFolder folder;
+    kit::test::TempFolder folder;
     std::vector<uint8_t> exe = ReadBytes("/proc/self/exe");
     const std::string copy = folder / "copy";
     WriteBytes(copy, exe);

@@ -1,10 +1,11 @@
 #include "tools/Cmap8Image.h"
 
+#include "TempFolder.h"
+
 #include <GraphicsDefs.h>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,12 +56,6 @@ TEST(SystemPalette, MapsColoursToNearbyEntries) {
 // A PNG with one pixel of each kind that the conversion treats differently.
 class Cmap8Image : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("cmap8-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Writes a width x 1 PNG whose pixels are the given ARGB words (straight alpha).
     std::string WritePng(const std::vector<uint32>& pixels, int height = 1) {
         const int width = int(pixels.size());
@@ -75,13 +70,13 @@ protected:
             cairo_fill(cr);
         }
         cairo_destroy(cr);
-        const std::string path = (folder_ / "image.png").string();
+        const std::string path = folder_ / "image.png";
         EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(surface, path.c_str()));
         cairo_surface_destroy(surface);
         return path;
     }
 
-    std::filesystem::path folder_;
+    kit::test::TempFolder folder_;
 };
 
 TEST_F(Cmap8Image, KeepsPaletteColoursAndDropsTransparentPixels) {
@@ -122,7 +117,7 @@ TEST_F(Cmap8Image, RefusesWrongSizeAndNonPng) {
     EXPECT_EQ(B_BAD_VALUE, kit::LoadPngAsCmap8(path, 32, 32, &indices, &error));
     EXPECT_EQ(path + ": the image is 2 x 1 pixels, not 32 x 32", error);
 
-    const std::string text = (folder_ / "text.png").string();
+    const std::string text = folder_ / "text.png";
     std::ofstream(text) << "not a PNG";
     EXPECT_EQ(B_BAD_DATA, kit::LoadPngAsCmap8(text, 1, 1, &indices, &error));
     EXPECT_EQ(0u, error.find(text + ": ")) << error;

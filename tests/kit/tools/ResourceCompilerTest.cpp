@@ -2,8 +2,9 @@
 
 #include "storage/ResourceContainer.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -66,15 +67,14 @@ TEST(ResourceCompiler, VersionRecordIs340BytesZeroFilled) {
 }
 
 TEST(ResourceCompiler, ReadsFilesBesideTheDefinitions) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rescomp-test-" + std::to_string(getpid()));
+    kit::test::TempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
     std::filesystem::create_directories(folder / "sub");
     std::ofstream(folder / "sub" / "blob.bin", std::ios::binary) << std::string("\x01\x00\x02", 3);
     std::ofstream(folder / "defs.rdef") << "'bits' 7 \"blob\" file \"sub/blob.bin\"\n";
 
     ResourceCompiler compiler;
     const bool ok = compiler.CompileFile((folder / "defs.rdef").string());
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(ok) << compiler.Error();
     EXPECT_EQ(Bytes(std::string("\x01\x00\x02", 3)), compiler.Entries().at(0).data);
     ASSERT_EQ(1u, compiler.Inputs().size());

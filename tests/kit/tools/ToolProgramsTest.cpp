@@ -2,26 +2,16 @@
 #include "storage/ResourceContainer.h"
 
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
 const e2e::milliseconds kWait(20000);
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using kit::test::ReadFile;
+using kit::test::WriteFile;
 
 struct ToolRun {
     int exitCode;
@@ -29,7 +19,7 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun RunTool(const e2e::TempDir& folder, std::vector<std::string> argv) {
+ToolRun RunTool(const kit::test::TempFolder& folder, std::vector<std::string> argv) {
     e2e::LaunchOptions options;
     options.argv = std::move(argv);
     options.stdoutPath = folder / "stdout";
@@ -39,7 +29,7 @@ ToolRun RunTool(const e2e::TempDir& folder, std::vector<std::string> argv) {
 }
 
 TEST(Rescomp, WritesTheContainerAndTheFilesItRead) {
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     WriteFile(folder / "logo.bin", "\x01\x02");
     WriteFile(folder / "defs.rdef",
               "'MIMS' 1 \"BEOS:APP_SIG\" string \"a/b\"\n'bits' 2 \"on\" file \"logo.bin\"\n");
@@ -59,7 +49,7 @@ TEST(Rescomp, WritesTheContainerAndTheFilesItRead) {
 }
 
 TEST(Rescomp, BadInputNamesTheLineAndKeepsTheOldOutput) {
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     WriteFile(
         folder / "defs.rdef",
         "# one good entry, then a bad one\n'MIMS' 1 \"a\" string \"x\"\n'APPF' 1 \"b\" int32\n");
@@ -77,7 +67,7 @@ TEST(Rescomp, BadInputNamesTheLineAndKeepsTheOldOutput) {
 }
 
 TEST(Reslist, ReportsFilesWithoutValidResources) {
-    e2e::TempDir folder;
+    kit::test::TempFolder folder;
     // The lister itself carries no resources; a text file is no executable.
     WriteFile(folder / "text", "hello");
     const struct {

@@ -1,0 +1,86 @@
+// The one way to the platform's files: open a folder by its path once, then
+// work inside it by single names.
+//
+// OpenVolumeFolder opens a folder of the boot volume, making the missing
+// folders on the way. Everything after that happens inside the folder, with
+// the POSIX *at() calls on its descriptor (openat with O_NOFOLLOW, renameat,
+// unlinkat, fstatat, fdopendir on a dup) and names of one component, or with
+// ReplaceFileIn.
+//
+// On the platform itself this is the plain file system: the folder is the one
+// at the path, and nothing is mapped or sealed.
+//
+// On a host, "/boot" is a folder of the host ($MORAVEL_BOOT, else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/moravel/boot), and it is sealed: no
+// path on the volume resolves outside that folder, links included. A link
+// whose target stays inside the volume is followed, as the platform would
+// follow it; a link that leads out is refused with kLeavesVolume and the
+// status names the link. An absolute link counts as leading out, since on the
+// host it names the host's files. The path of the folder that stands for the
+// volume is the user's choice and is taken as it is, links and all.
+#ifndef FILE_ACCESS_H
+#define FILE_ACCESS_H
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+// The error of a path that leads out of the boot volume.
+const int kLeavesVolume = EXDEV;
+
+// The outcome of a file operation: success, or the errno and the path it concerns.
+struct FileStatus {
+    int error = 0;     // 0 on success, else an errno value
+    std::string path;  // the file or folder that failed
+
+    bool Ok() const { return error == 0; }
+    // "<path>: <reason>", for the user.
+    std::string Describe() const;
+
+    static FileStatus Success() { return {}; }
+    static FileStatus Failure(int error, const std::string& path) { return {error, path}; }
+};
+
+// An open folder: its descriptor, closed with the object, and the path that
+// messages name it by.
+class FolderDescriptor {
+public:
+    FolderDescriptor() = default;
+    // Takes over `fd`, an open folder that `path` names.
+    FolderDescriptor(int fd, std::string path);
+    ~FolderDescriptor();
+    FolderDescriptor(FolderDescriptor&& other) noexcept;
+    FolderDescriptor& operator=(FolderDescriptor&& other) noexcept;
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+
+    // -1 when nothing is open.
+    int Fd() const { return fFd; }
+    const std::string& Path() const { return fPath; }
+    // The path of `name` inside the folder, for messages.
+    std::string PathOf(const std::string& name) const;
+
+private:
+    int fFd = -1;
+    std::string fPath;
+};
+
+// Opens the folder at `path`, an absolute path on the boot volume
+// ("/boot/home/config"), after making each missing folder on the way. On
+// failure the status names the first folder on the way that could not be
+// opened or made (EINVAL and `path` itself when it is not on the volume).
+FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
+
+// Replaces the file `name` in `folder` with `content`, so that a crash or a
+// failure at any moment leaves either the old file or the complete new one:
+// the content goes to a new file beside it (created exclusively, never
+// through a link), is flushed, and is renamed over `name`; then the folder is
+// flushed. The new file keeps the permission bits of a regular file it
+// replaces; a link at `name` is replaced, never written through. On failure
+// the old file is untouched, the new file is removed and the status names
+// `name` in the folder; after a success, new files that an earlier,
+// interrupted replacement left behind are removed too.
+FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
+                         std::string_view content);
+
+#endif

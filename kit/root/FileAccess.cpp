@@ -1,0 +1,107 @@
+// The host's side of FileAccess.h: the boot volume's folder, sealed.
+#include <FileAccess.h>
+
+#include "root/Beneath.h"
+#include "root/BootVolume.h"
+#include "root/MakeFolders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// `first`, then the first `count` of `names`, joined by slashes.
+std::string JoinPath(std::string first, const std::vector<std::string>& names, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        if (!first.empty() && first.back() != '/')
+            first += '/';
+        first += names[i];
+    }
+    return first;
+}
+
+}  // namespace
+
+std::string FileStatus::Describe() const {
+    if (Ok())
+        return path.empty() ? "done" : path + ": done";
+    if (error == kLeavesVolume)
+        return path + ": is a link that leads out of the boot volume; it is not followed";
+    return path + ": " + strerror(error);
+}
+
+FolderDescriptor::FolderDescriptor(int fd, std::string path) : fFd(fd), fPath(std::move(path)) {}
+
+FolderDescriptor::~FolderDescriptor() {
+    if (fFd >= 0)
+        close(fFd);
+}
+
+FolderDescriptor::FolderDescriptor(FolderDescriptor&& other) noexcept
+    : fFd(std::exchange(other.fFd, -1)), fPath(std::move(other.fPath)) {}
+
+FolderDescriptor& FolderDescriptor::operator=(FolderDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fFd >= 0)
+            close(fFd);
+        fFd = std::exchange(other.fFd, -1);
+        fPath = std::move(other.fPath);
+    }
+    return *this;
+}
+
+std::string FolderDescriptor::PathOf(const std::string& name) const {
+    if (fPath.empty())
+        return name;
+    return fPath.back() == '/' ? fPath + name : fPath + "/" + name;
+}
+
+FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
+    std::vector<std::string> names;
+    if (kit::BootVolumeNames(path, &names) != 0)
+        return FileStatus::Failure(EINVAL, path);
+
+    // The volume's own folder is made if missing; its path is the user's
+    // choice and is taken as it is, links and all.
+    const std::string volume = kit::BootVolumeFolder();
+    const std::vector<std::string> volumeNames = SplitPath(volume);
+    const bool absolute = !volume.empty() && volume[0] == '/';
+    int top = absolute ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
+    if (top == -1)
+        return FileStatus::Failure(errno, "/");
+    size_t failed = 0;
+    int root =
+        kit::OpenMakingFolders(top, volumeNames, O_PATH, kit::LookUpFolderFollowingLinks, &failed);
+    int error = errno;
+    if (top != AT_FDCWD)
+        close(top);
+    if (root < 0)
+        return FileStatus::Failure(error, JoinPath(absolute ? "/" : "", volumeNames, failed));
+
+    // Below it, nothing leads out.
+    int fd = kit::OpenMakingFolders(root, names, O_RDONLY, kit::OpenFolderBeneath, &failed);
+    error = errno;
+    close(root);
+    if (fd < 0)
+        return FileStatus::Failure(error, JoinPath(volume, names, failed));
+    *folder = FolderDescriptor(fd, JoinPath(volume, names, names.size()));
+    return FileStatus::Success();
+}

@@ -1,0 +1,146 @@
+// Looking up a folder beneath another: the kernel's openat2 and the walk
+// that stands in for it give the same answer for every layout of links.
+#include "root/Beneath.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Lookup {
+    const char* name;
+    int (*open)(int root, const std::string& path, int flags);
+};
+
+const Lookup kLookups[] = {
+    {"openat2", kit::OpenFolderBeneathInKernel},
+    {"walk", kit::WalkFolderBeneath},
+};
+
+struct Case {
+    const char* path;
+    const char* found;  // the folder it leads to, below the root; null on failure
+    int error;
+};
+
+// The root "root", with links of every kind in it, and a folder beside it.
+class Beneath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Root() / "a/b");
+        fs::create_directories(fFolder.Path() / "outside/b");
+        kit::test::WriteFile(Root() / "file", "not a folder\n");
+        Link("in", "a");
+        Link("a/up", "../a/b");
+        Link("chain", "in");
+        Link("dotted", "./a/../a/./b/");
+        Link("out", "../outside");
+        Link("a/deep", "../../outside/b");
+        Link("abs-inside", (Root() / "a").string());
+        Link("abs-outside", "/");
+        Link("chain-out", "out");
+        Link("loop", "loop");
+        Link("dangling", "missing");
+        Link("to-file", "file");
+        Link("empty-after-dots", "a/..");
+        fRoot = open(Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fRoot, 0);
+    }
+    void TearDown() override { close(fRoot); }
+
+    fs::path Root() const { return fFolder.Path() / "root"; }
+    void Link(const std::string& name, const std::string& target) const {
+        fs::create_symlink(target, Root() / name);
+    }
+
+    kit::test::TempFolder fFolder;
+    int fRoot = -1;
+};
+
+TEST_F(Beneath, KernelAndWalkFollowLinksInsideAndRefuseLinksOut) {
+    const Case cases[] = {
+        {"a", "a", 0},
+        {"a/b", "a/b", 0},
+        {"in", "a", 0},
+        {"in/b", "a/b", 0},
+        {"a/up", "a/b", 0},
+        {"chain/b", "a/b", 0},
+        {"dotted", "a/b", 0},
+        {"a/../a/./b", "a/b", 0},
+        {"a/b/../..", ".", 0},
+        {"empty-after-dots", ".", 0},
+        {"..", nullptr, EXDEV},
+        {"a/../..", nullptr, EXDEV},
+        {"a/../../root", nullptr, EXDEV},
+        {"out", nullptr, EXDEV},
+        {"out/b", nullptr, EXDEV},
+        {"a/deep", nullptr, EXDEV},
+        {"abs-inside", nullptr, EXDEV},
+        {"abs-outside", nullptr, EXDEV},
+        {"chain-out", nullptr, EXDEV},
+        {"/", nullptr, EXDEV},
+        {"loop", nullptr, ELOOP},
+        {"dangling", nullptr, ENOENT},
+        {"missing/b", nullptr, ENOENT},
+        {"", nullptr, ENOENT},
+        {"file", nullptr, ENOTDIR},
+        {"to-file", nullptr, ENOTDIR},
+        {"file/x", nullptr, ENOTDIR},
+    };
+    for (const Lookup& lookup : kLookups) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lookup.name) + " \"" + c.path + "\"");
+            errno = 0;
+            const int fd = lookup.open(fRoot, c.path, O_RDONLY);
+            const int error = errno;
+            if (fd < 0 && error == ENOSYS && lookup.open == kit::OpenFolderBeneathInKernel) {
+                std::cerr << "This kernel has no openat2: only the walk is tested.\n";
+                break;
+            }
+            if (c.found == nullptr) {
+                EXPECT_EQ(fd, -1);
+                EXPECT_EQ(error, c.error) << strerror(error);
+                if (fd >= 0)
+                    close(fd);
+                continue;
+            }
+            ASSERT_GE(fd, 0) << strerror(error);
+            struct stat got, expected;
+            ASSERT_EQ(fstat(fd, &got), 0);
+            ASSERT_EQ(stat((Root() / c.found).c_str(), &expected), 0);
+            EXPECT_TRUE(got.st_dev == expected.st_dev && got.st_ino == expected.st_ino)
+                << "led somewhere else than " << c.found;
+            // Opened for reading, so that it can be listed and flushed.
+            EXPECT_EQ(fsync(fd), 0) << strerror(errno);
+            close(fd);
+        }
+    }
+}
+
+// The folder handed back can be worked in by the *at() calls, and an O_PATH
+// lookup gives one too.
+TEST_F(Beneath, TheFolderFoundIsTheOneToWorkIn) {
+    for (const Lookup& lookup : kLookups) {
+        SCOPED_TRACE(lookup.name);
+        const int fd = lookup.open(fRoot, "chain/b", O_PATH);
+        if (fd < 0 && errno == ENOSYS)
+            continue;  // said by the test above
+        ASSERT_GE(fd, 0) << strerror(errno);
+        EXPECT_EQ(mkdirat(fd, lookup.name, 0777), 0) << strerror(errno);
+        close(fd);
+        EXPECT_TRUE(fs::is_directory(Root() / "a/b" / lookup.name));
+    }
+}
+
+}  // namespace
