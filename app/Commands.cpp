@@ -10,7 +10,10 @@
 #include <Application.h>
 #include <Message.h>
 
+#include <errno.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
 
 #include <string>
 
@@ -40,6 +43,32 @@ bool SaveSelection() {
     return false;
 }
 
+// Runs "shutdown". When it cannot be run or reports failure, tells the user
+// that the mode was saved but no restart was requested, and returns false:
+// the window stays open, so that they can try again or cancel.
+bool RequestRestart() {
+    const int status = system("shutdown");
+    std::string why;
+    if (status == -1) {
+        why = std::string("The shutdown command could not be started: ") + strerror(errno) + ".";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return true;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        why = "The shutdown command was not found.";
+    } else if (WIFEXITED(status)) {
+        why =
+            "The shutdown command failed with status " + std::to_string(WEXITSTATUS(status)) + ".";
+    } else {
+        why = "The shutdown command was ended by signal " + std::to_string(WTERMSIG(status)) + ".";
+    }
+    std::string text = "The display mode was saved, but the restart was not requested.\n\n" + why +
+                       "\n\nThe new mode takes effect at the next restart.";
+    BAlert* alert = new BAlert("Moravel: not restarted", text.c_str(), "OK", NULL, NULL,
+                               B_WIDTH_AS_USUAL, B_STOP_ALERT);
+    alert->Go();
+    return false;
+}
+
 }  // namespace
 
 void sView::MessageReceived(BMessage* message) {
@@ -49,10 +78,8 @@ void sView::MessageReceived(BMessage* message) {
                 be_app->PostMessage(B_QUIT_REQUESTED);
             break;
         case 'rebt':
-            if (SaveSelection()) {
-                system("shutdown");
+            if (SaveSelection() && RequestRestart())
                 be_app->PostMessage(B_QUIT_REQUESTED);
-            }
             break;
         case 'cncl':
             be_app->PostMessage(B_QUIT_REQUESTED);

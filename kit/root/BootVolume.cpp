@@ -3,8 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <errno.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace kit {
@@ -36,11 +40,20 @@ std::string WithoutTrailingSlashes(std::string path) {
 }  // namespace
 
 std::string BootVolumeFolder() {
+    // One rule for both variables, the XDG one: a value that is not an
+    // absolute path is ignored (a relative one would mean another folder in
+    // every folder the program is started from).
     std::string boot = Env("MORAVEL_BOOT");
-    if (!boot.empty())
+    if (!boot.empty() && boot[0] == '/')
         return WithoutTrailingSlashes(boot);
+    if (!boot.empty()) {
+        static std::once_flag warned;
+        std::call_once(warned, [&] {
+            fprintf(stderr, "%s: MORAVEL_BOOT=%s is not an absolute path; it is ignored\n",
+                    program_invocation_short_name, boot.c_str());
+        });
+    }
 
-    // Relative XDG values are invalid and are ignored, as the XDG rules say.
     std::string data = Env("XDG_DATA_HOME");
     if (data.empty() || data[0] != '/')
         data = HomeFolder() + "/.local/share";

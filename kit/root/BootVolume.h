@@ -2,7 +2,9 @@
 //
 // The platform keeps its files under "/boot". On the host that folder is
 // $MORAVEL_BOOT when set, else ${XDG_DATA_HOME:-$HOME/.local/share}/moravel/boot.
-// On the platform itself the mapping is the identity.
+// Either variable counts only when it holds an absolute path (a relative
+// MORAVEL_BOOT is said to be ignored, once, on standard error). On the
+// platform itself the mapping is the identity.
 #ifndef KIT_ROOT_BOOT_VOLUME_H
 #define KIT_ROOT_BOOT_VOLUME_H
 

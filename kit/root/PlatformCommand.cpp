@@ -39,11 +39,19 @@ std::string KitCommandFolder() {
 }  // namespace
 
 std::string PlatformCommandPath() {
-    std::string path = KitCommandFolder();
+    // A folder whose name holds ':' cannot be one entry of a search path: it
+    // would split into other folders, perhaps the host's. It is left out.
+    std::vector<std::string> folders = {KitCommandFolder()};
     for (const char* folder : {"/boot/home/config/bin", "/boot/beos/bin"}) {
         std::string host;
         if (MapPlatformPath(folder, &host) == 0)
-            path += ":" + host;
+            folders.push_back(host);
+    }
+    std::string path;
+    for (const std::string& folder : folders) {
+        if (folder.find(':') != std::string::npos || folder.empty() || folder[0] != '/')
+            continue;
+        path += (path.empty() ? "" : ":") + folder;
     }
     return path;
 }

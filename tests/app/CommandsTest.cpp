@@ -15,6 +15,7 @@
 #include "ShownAlert.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +107,60 @@ TEST_F(Commands, SaveAndRebootWritesTheFileThenRunsShutdownThenQuits) {
         static_cast<long long>(file.st_mtim.tv_sec) * 1000 + file.st_mtim.tv_nsec / 1000000;
     EXPECT_GE(requested, written);
 }
+
+// When "shutdown" cannot record the request, Save & Reboot says that the mode
+// was saved but no restart was requested, and the window stays open.
+struct FailedRestart {
+    const char* name;
+    void (*prepare)(const fs::path& boot);
+    const char* reason;
+};
+
+void PrintTo(const FailedRestart& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RestartFails : public Commands, public ::testing::WithParamInterface<FailedRestart> {};
+
+TEST_P(RestartFails, SaysSoAndKeepsTheWindowOpen) {
+    GetParam().prepare(BootFolder());
+    Start();
+    ASSERT_TRUE(SelectRow(3));
+    ASSERT_TRUE(ClickViewWithoutWaiting("Save & Reboot"));
+    BAlert* alert = dynamic_cast<BAlert*>(kit::test::WaitForWindow("Moravel: not restarted"));
+    ASSERT_NE(alert, nullptr);
+    AlertShown shown = Inspect(alert);
+    EXPECT_EQ(shown.icon, B_STOP_ALERT);
+    EXPECT_TRUE(kit::test::Shows(shown.lines,
+                                 "The display mode was saved, but the restart was not requested."))
+        << shown.Text();
+    EXPECT_TRUE(kit::test::Shows(shown.lines, GetParam().reason)) << shown.Text();
+    EXPECT_EQ(SettingsContent(), SettingsFor("mode 640 480 16"));
+
+    kit::test::WindowDriver box(alert);
+    ASSERT_TRUE(box.KeyDownWithoutWaiting("\n"));
+    ASSERT_TRUE(Driver().Sync());
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(Selection(), 3);
+    ASSERT_TRUE(ClickViewWithoutWaiting("Cancel"));
+    ASSERT_TRUE(Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RestartFails,
+    ::testing::Values(
+        // The log's folder cannot be made.
+        FailedRestart{"VarIsAFile",
+                      [](const fs::path& boot) { kit::test::WriteFile(boot / "var", "a file\n"); },
+                      "The shutdown command failed with status 1."},
+        // A pipe in place of the log is refused at once, never waited on.
+        FailedRestart{"LogIsAPipe",
+                      [](const fs::path& boot) {
+                          fs::create_directories(boot / "var/log");
+                          ASSERT_EQ(mkfifo((boot / "var/log/shutdown-requests").c_str(), 0600), 0);
+                      },
+                      "The shutdown command failed with status 1."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, CancelKeepsAnExistingFileAndQuits) {
     const std::string old = "# kept\nmode 1600 1200 8\nsomething else\n";

@@ -49,6 +49,9 @@ TEST(BootVolume, FolderComesFromTheEnvironment) {
         {nullptr, nullptr, "/home/u", "/home/u/.local/share/moravel/boot"},
         {nullptr, "", "/home/u", "/home/u/.local/share/moravel/boot"},
         {nullptr, "relative/data", "/home/u", "/home/u/.local/share/moravel/boot"},
+        // One rule for both: a relative value is ignored.
+        {"relative/vol", "/data", "/home/u", "/data/moravel/boot"},
+        {"./vol", nullptr, "/home/u", "/home/u/.local/share/moravel/boot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.boot ? c.boot : "-") + " " + (c.xdg ? c.xdg : "-"));

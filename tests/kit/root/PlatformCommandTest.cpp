@@ -66,6 +66,23 @@ TEST_F(PlatformCommand, PathHoldsOnlyThePlatformFolders) {
     EXPECT_EQ(count, 3);
 }
 
+// A boot folder whose name holds ':' would otherwise put the folders on
+// either side of it, perhaps the host's, on the search path.
+TEST_F(PlatformCommand, ABootFolderWithAColonStaysOffThePath) {
+    const std::string boot = getenv("MORAVEL_BOOT");
+    const std::string injected = (root_ / "host-bin").string() + ":" + boot;
+    setenv("MORAVEL_BOOT", injected.c_str(), 1);
+    const std::string path = kit::PlatformCommandPath();
+    const std::string resolved = Resolve("shutdown");
+    setenv("MORAVEL_BOOT", boot.c_str(), 1);
+
+    EXPECT_EQ(path.find("host-bin"), std::string::npos) << path;
+    EXPECT_EQ(path.find(':'), std::string::npos) << path;  // the kit's own folder alone
+    EXPECT_NE(resolved, "");
+    EXPECT_EQ(resolved.find("host-bin"), std::string::npos) << resolved;
+    EXPECT_FALSE(fs::exists(root_ / "decoy-ran"));
+}
+
 TEST_F(PlatformCommand, HostCommandsCannotBeReached) {
     for (const char* name : {"reboot", "poweroff", "ls", "halt", "systemctl"}) {
         SCOPED_TRACE(name);
