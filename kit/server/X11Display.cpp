@@ -90,9 +90,10 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
     }
     const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
+        const int failure = errno;  // before XCloseDisplay changes it
         XCloseDisplay(display);
         if (error != nullptr)
-            *error = std::string("cannot make an event descriptor: ") + strerror(errno);
+            *error = std::string("cannot make an event descriptor: ") + strerror(failure);
         return nullptr;
     }
     XSetErrorHandler(OnXError);

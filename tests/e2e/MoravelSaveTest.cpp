@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace e2e {
 namespace {
@@ -124,10 +126,16 @@ TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCom
     EXPECT_EQ(stamp.find_first_of(" \n"), std::string::npos) << *requests;
 }
 
-// A save that cannot write the file: the home folder's "config" is a plain
-// file, so the settings folder cannot exist.
+// A save that cannot write the file, with either save button.
+enum class SaveFault {
+    ConfigIsAFile,  // the home folder's "config" is a plain file
+    NoFileSize,     // the file size limit is 0 (ulimit -f 0)
+    LinkedOut,      // the drivers' settings folder is a link out of the boot volume
+};
+
 struct FailedSaveCase {
     const char* name;
+    SaveFault fault;
     Point button;
 };
 
@@ -138,24 +146,66 @@ void PrintTo(const FailedSaveCase& c, std::ostream* out) {
 class MoravelFailedSaveTest : public MoravelSessionTest,
                               public ::testing::WithParamInterface<FailedSaveCase> {};
 
+// The files of a folder, by name.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        files[entry.path().filename()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
 TEST_P(MoravelFailedSaveTest, TellsTheUserAndKeepsRunning) {
+    const FailedSaveCase& c = GetParam();
     const std::string config = fSession->BootPath("/boot/home/config");
-    std::filesystem::remove_all(config);
-    std::ofstream(config) << "not a folder\n";
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    const std::string drivers = fSession->BootPath("/boot/home/config/settings/kernel/drivers");
+    const std::filesystem::path victim = fSession->FolderPath("victim");
+    std::map<std::string, std::string> victimBefore;
+    switch (c.fault) {
+        case SaveFault::ConfigIsAFile:
+            std::filesystem::remove_all(config);
+            std::ofstream(config) << "not a folder\n";
+            ASSERT_NO_FATAL_FAILURE(Launch());
+            break;
+        case SaveFault::NoFileSize:
+            ASSERT_NO_FATAL_FAILURE(LaunchAfter("ulimit -f 0"));
+            break;
+        case SaveFault::LinkedOut:
+            std::filesystem::create_directories(victim);
+            std::ofstream(victim / "vesa") << "mode 1 2 3\n";
+            std::ofstream(victim / ".vesa.new-leftover") << "someone else's\n";
+            victimBefore = FilesOf(victim);
+            std::filesystem::remove_all(drivers);
+            std::filesystem::create_directory_symlink(victim, drivers);
+            ASSERT_NO_FATAL_FAILURE(Launch());
+            break;
+    }
 
     Click(kRowFourUnscrolled);
-    Click(GetParam().button);
+    Click(c.button);
     const Window alert = WaitForDialog();
     ASSERT_NE(alert, 0u) << "no alert: " << fSession->Stderr();
     EXPECT_EQ(fSession->Client().WmName(alert), "Moravel: not saved");
     ASSERT_NO_FATAL_FAILURE(DismissWithEnter(alert));
 
-    EXPECT_FALSE(fSession->Process().HasExited());
+    EXPECT_FALSE(fSession->Process().HasExited()) << fSession->Stderr();
     const std::vector<Window> windows = fSession->Client().TopLevelWindows();
     EXPECT_EQ(windows, std::vector<Window>{fWindow});
     EXPECT_FALSE(ReadBootFile(kRequestLog)) << "a shutdown was requested";
-    EXPECT_EQ(ReadBootFile("/boot/home/config"), "not a folder\n");
+    switch (c.fault) {
+        case SaveFault::ConfigIsAFile:
+            EXPECT_EQ(ReadBootFile("/boot/home/config"), "not a folder\n");
+            break;
+        case SaveFault::NoFileSize:
+            // Nothing written, nothing left half-made.
+            EXPECT_TRUE(FilesOf(drivers).empty());
+            break;
+        case SaveFault::LinkedOut:
+            EXPECT_EQ(FilesOf(victim), victimBefore);
+            break;
+    }
 
     // Still answering: the user gives up.
     Click(kCancelButton);
@@ -163,10 +213,14 @@ TEST_P(MoravelFailedSaveTest, TellsTheUserAndKeepsRunning) {
     EXPECT_FALSE(ReadBootFile(kRequestLog)) << "a shutdown was requested";
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, MoravelFailedSaveTest,
-                         ::testing::Values(FailedSaveCase{"Save", kSaveButton},
-                                           FailedSaveCase{"SaveAndReboot", kRebootButton}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MoravelFailedSaveTest,
+    ::testing::Values(
+        FailedSaveCase{"ConfigIsAFileSave", SaveFault::ConfigIsAFile, kSaveButton},
+        FailedSaveCase{"ConfigIsAFileSaveAndReboot", SaveFault::ConfigIsAFile, kRebootButton},
+        FailedSaveCase{"NoFileSizeSave", SaveFault::NoFileSize, kSaveButton},
+        FailedSaveCase{"LinkedOutSaveAndReboot", SaveFault::LinkedOut, kRebootButton}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -19,6 +19,18 @@ void MoravelSessionTest::SetUp() {
 void MoravelSessionTest::Launch(const std::map<std::string, std::optional<std::string>>& env) {
     std::string error;
     ASSERT_TRUE(fSession->Launch(MORAVEL_BINARY, {}, env, &error)) << error;
+    AwaitWindow();
+}
+
+void MoravelSessionTest::LaunchAfter(const std::string& setup) {
+    std::string error;
+    ASSERT_TRUE(
+        fSession->Launch("/bin/sh", {"-c", setup + " && exec \"$0\"", MORAVEL_BINARY}, {}, &error))
+        << error;
+    AwaitWindow();
+}
+
+void MoravelSessionTest::AwaitWindow() {
     fWindow = fSession->WaitForWindow(kWait);
     ASSERT_NE(fWindow, 0u) << "no window: " << fSession->Stderr();
     ASSERT_TRUE(fSession->Client().WaitForContent(fWindow, ShowsAllControls, kWait))

@@ -31,6 +31,9 @@ protected:
     // Launches the program and waits until its window shows every control.
     // Fails the test when it does not.
     void Launch(const std::map<std::string, std::optional<std::string>>& env = {});
+    // The same, with `setup` run by the shell first (a ulimit, say), which
+    // then becomes the program.
+    void LaunchAfter(const std::string& setup);
 
     // Moves the pointer to `where` in the main window and clicks.
     void Click(Point where, int button = 1, int times = 1);
@@ -49,6 +52,8 @@ protected:
     std::optional<std::string> ReadBootFile(const std::string& platformPath);
 
     std::unique_ptr<AppSession> fSession;
+    // Waits for the launched program's window, painted.
+    void AwaitWindow();
     Window fWindow = 0;
 };
 
