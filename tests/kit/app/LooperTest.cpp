@@ -6,6 +6,7 @@
 
 #include "EventLog.h"
 #include "LooperCall.h"
+#include "ThreadStarvation.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,22 @@ TEST(LooperTest, CurrentMessageIsTheMessageBeingDispatched) {
               true);
     looper->Lock();
     looper->Quit();
+}
+
+// With no room for another thread, Run() reports it instead of throwing.
+TEST(LooperDeathTest, RunFailsWhenNoThreadCanStart) {
+    if (!kit::test::CanStarveThreads())
+        GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* looper = new BLooper("starved");
+            if (!kit::test::StarveThreads())
+                _exit(2);
+            const thread_id result = looper->Run();
+            _exit(result == B_NO_MORE_THREADS ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

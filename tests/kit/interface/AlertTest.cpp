@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ThreadStarvation.h"
+
 #include <cmath>
 #include <future>
 #include <memory>
@@ -163,6 +165,24 @@ TEST_F(AlertTest, GoFromAnotherThreadCentresOnTheScreen) {
     PressKey(alert, " ");
     ASSERT_EQ(result.wait_for(kit::test::kWait), std::future_status::ready);
     EXPECT_EQ(result.get(), 0);
+}
+
+// An alert that cannot start its thread still tells the user, on standard
+// error, and Go() returns instead of waiting for ever.
+TEST_F(AlertTest, AnAlertThatCannotShowWritesItsTextAndGoReturns) {
+    if (!kit::test::CanStarveThreads())
+        GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* alert = new BAlert("Plain", "Text that matters.", "OK");
+            if (!kit::test::StarveThreads())
+                _exit(2);
+            _exit(alert->Go() == -1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "Plain: Text that matters\\. +\\(the alert could not be shown: Resource temporarily "
+        "unavailable\\)");
 }
 
 struct ChoiceCase {
