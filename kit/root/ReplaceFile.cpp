@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ std::string NewFilePrefix(const std::string& name) {
 }
 
 // Removes the new files that interrupted replacements of `name` left behind.
+// A replacement in progress (another process's, on the same volume) holds a
+// lock on its new file until it has renamed it: such a file is left alone.
 void RemoveLeftovers(int folder, const std::string& name) {
     // A descriptor of its own for reading, so that the folder's stays as it is.
     int copy = dup(folder);
@@ -34,8 +37,19 @@ void RemoveLeftovers(int folder, const std::string& name) {
     rewinddir(entries);
     const std::string prefix = NewFilePrefix(name);
     while (const dirent* entry = readdir(entries)) {
-        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const int fd =
+            openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // Not a file to lock (a link, say): nobody writes through it.
+            if (errno == ELOOP)
+                unlinkat(folder, entry->d_name, 0);
+            continue;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlinkat(folder, entry->d_name, 0);
+        close(fd);
     }
     closedir(entries);
 }
@@ -52,6 +66,14 @@ int CreateNewFile(int folder, const std::string& name, mode_t mode, std::string*
         int fd = openat(folder, candidate.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
+            // Held until the file has its final name: see RemoveLeftovers.
+            if (flock(fd, LOCK_EX) != 0) {
+                const int error = errno;
+                unlinkat(folder, candidate.c_str(), 0);
+                close(fd);
+                errno = error;
+                return -1;
+            }
             *newName = candidate;
             return fd;
         }
@@ -92,14 +114,15 @@ FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name
         error = errno;
     if (error == 0 && fsync(fd) != 0)
         error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
+    // Renamed while still open, so that the lock covers the file until it
+    // has its final name; fsync has reported any write error already.
     if (error == 0 && renameat(dir, newName.c_str(), dir, name.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         unlinkat(dir, newName.c_str(), 0);
+    close(fd);
+    if (error != 0)
         return FileStatus::Failure(error, path);
-    }
 
     // Make the rename itself durable. The new content is in place whatever
     // happens here, so a folder that cannot be flushed is not an error.

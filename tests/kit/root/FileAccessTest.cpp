@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,29 @@ TEST_F(FileAccess, ReplacingRemovesOnlyTheLeftoversOfTheSameName) {
                                                    {"file", "new\n"}};
     EXPECT_EQ(FolderContents(fBoot.Host("data")), expected);
     EXPECT_EQ(ReadFile(fOutside.Path() / "victim"), "keep\n");
+}
+
+// Another process's save in progress holds its new file locked: the clean-up
+// after this save leaves it, and takes only what nobody holds.
+TEST_F(FileAccess, ASaveInProgressKeepsItsNewFile) {
+    FolderDescriptor folder;
+    ASSERT_TRUE(OpenVolumeFolder("/boot/data", &folder).Ok());
+    WriteFile(fBoot.Host("data/.file.new-live"), "being written\n");
+    WriteFile(fBoot.Host("data/.file.new-dead"), "left by a crash\n");
+    const int live = open(fBoot.Host("data/.file.new-live").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    // A lock of another open file description, as another process's would be.
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(ReplaceFileIn(folder, "file", "new\n").Ok());
+    std::map<std::string, std::string> expected = {{".file.new-live", "being written\n"},
+                                                   {"file", "new\n"}};
+    EXPECT_EQ(FolderContents(fBoot.Host("data")), expected);
+
+    close(live);
+    ASSERT_TRUE(ReplaceFileIn(folder, "file", "newer\n").Ok());
+    EXPECT_EQ(FolderContents(fBoot.Host("data")),
+              (std::map<std::string, std::string>{{"file", "newer\n"}}));
 }
 
 // The writer on a folder of the host that the caller opened itself, as the
