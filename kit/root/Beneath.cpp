@@ -1,4 +1,5 @@
 #include "root/Beneath.h"
+#include "root/PathNames.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -26,17 +27,8 @@ const int kMaxLinks = 40;
 std::atomic<bool> gNoOpenat2{false};
 
 std::deque<std::string> SplitNames(const std::string& path) {
-    std::deque<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    const std::vector<std::string> names = kit::PathNames(path);
+    return std::deque<std::string>(names.begin(), names.end());
 }
 
 // The folders of a walk so far, from the starting folder down; each but the

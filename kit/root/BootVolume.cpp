@@ -1,5 +1,7 @@
 #include "root/BootVolume.h"
 
+#include "root/PathNames.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -67,14 +69,8 @@ int BootVolumeNames(const std::string& platformPath, std::vector<std::string>* n
     // Split into components, resolving "." and ".." lexically; the first
     // component must stay the volume itself.
     std::vector<std::string> parts;
-    size_t start = 1;
-    while (start <= platformPath.size()) {
-        size_t end = platformPath.find('/', start);
-        if (end == std::string::npos)
-            end = platformPath.size();
-        std::string part = platformPath.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".")
+    for (const std::string& part : PathNames(platformPath)) {
+        if (part == ".")
             continue;
         if (part == "..") {
             if (parts.size() <= 1)

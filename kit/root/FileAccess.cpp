@@ -2,6 +2,7 @@
 #include <FileAccess.h>
 
 #include "root/Beneath.h"
+#include "root/PathNames.h"
 #include "root/BootVolume.h"
 #include "root/MakeFolders.h"
 
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> SplitPath(const std::string& path) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
 
 // `first`, then the first `count` of `names`, joined by slashes.
 std::string JoinPath(std::string first, const std::vector<std::string>& names, size_t count) {
@@ -82,7 +69,7 @@ FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
     // The volume's own folder is made if missing; its path is the user's
     // choice and is taken as it is, links and all.
     const std::string volume = kit::BootVolumeFolder();
-    const std::vector<std::string> volumeNames = SplitPath(volume);
+    const std::vector<std::string> volumeNames = kit::PathNames(volume);
     const bool absolute = !volume.empty() && volume[0] == '/';
     int top = absolute ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
     if (top == -1)
