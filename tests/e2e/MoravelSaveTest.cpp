@@ -27,6 +27,8 @@ void PrintTo(const ScrollCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+class MoravelLaunchSaveTest : public MoravelSessionTest {};
+
 class MoravelMouseSaveTest : public MoravelSessionTest,
                              public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -96,6 +98,21 @@ void PlaceDecoys(const std::string& folder, const std::string& marker) {
         std::ofstream(path) << "#!/bin/sh\necho \"$0 $*\" >> '" << marker << "'\n";
         ASSERT_EQ(chmod(path.c_str(), 0755), 0) << path;
     }
+}
+
+// Started with standard error closed, and something to say on it (a relative
+// MORAVEL_BOOT, which is ignored): the line must not go into the X
+// connection, which would otherwise take descriptor 2.
+TEST_F(MoravelLaunchSaveTest, SavesWithStandardErrorClosed) {
+    const std::string data = fSession->FolderPath("data");
+    ASSERT_NO_FATAL_FAILURE(
+        LaunchAfter("export MORAVEL_BOOT=relative XDG_DATA_HOME='" + data + "' && exec 2>&-"));
+    Click(kRowFourUnscrolled);
+    Click(kSaveButton);
+    ExpectExitsWithZero();
+    std::ifstream in(data + "/moravel/boot/home/config/settings/kernel/drivers/vesa");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
 }
 
 class MoravelRebootTest : public MoravelSessionTest {};
