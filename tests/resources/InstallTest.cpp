@@ -17,6 +17,16 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A PNG's width or height: the big-endian word at `offset` of its header.
+int PngSide(const std::string& png, size_t offset) {
+    if (png.size() < offset + 4)
+        return -1;
+    int side = 0;
+    for (size_t i = 0; i < 4; i++)
+        side = side << 8 | static_cast<unsigned char>(png[offset + i]);
+    return side;
+}
+
 int RunTool(const e2e::TempDir& folder, const std::vector<std::string>& argv) {
     e2e::LaunchOptions options;
     options.argv = argv;
@@ -49,9 +59,22 @@ TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
                              "\nIcon=moravel\n", "\nStartupWMClass=Moravel\n"})
         EXPECT_NE(std::string::npos, entry.find(line)) << line;
 
-    const std::string icon = ReadFile(prefix + "/share/icons/hicolor/32x32/apps/moravel.png");
-    EXPECT_EQ(ReadFile(std::string(SOURCE_DIR) + "/resources/images/icon-32.png"), icon);
-    EXPECT_EQ(0u, icon.find("\x89PNG"));
+    // Each size in its own folder of the icon theme, as large as the folder
+    // says, and the drawing they come from as the scalable one.
+    const std::string images = std::string(SOURCE_DIR) + "/resources/images/";
+    const std::string icons = prefix + "/share/icons/hicolor/";
+    for (int size : {16, 32, 48, 64, 128}) {
+        SCOPED_TRACE(size);
+        const std::string side = std::to_string(size);
+        const std::string icon = ReadFile(icons + side + "x" + side + "/apps/moravel.png");
+        EXPECT_EQ(ReadFile(images + "icon-" + side + ".png"), icon);
+        ASSERT_EQ(0u, icon.find(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)));
+        EXPECT_EQ(PngSide(icon, 16), size);
+        EXPECT_EQ(PngSide(icon, 20), size);
+    }
+    const std::string scalable = ReadFile(icons + "scalable/apps/moravel.svg");
+    EXPECT_EQ(ReadFile(images + "icon-32.svg"), scalable);
+    EXPECT_NE(std::string::npos, scalable.find("<svg "));
 }
 
 }  // namespace
