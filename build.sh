@@ -71,7 +71,7 @@ check)
 run)
     install_missing "${build_packages[@]}"
     build -DMORAVEL_TESTS=OFF
-    exec "$build_dir/app/Moravel"
+    exec "$build_dir/app/moravel"
     ;;
 *)
     sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2

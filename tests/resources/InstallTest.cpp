@@ -46,7 +46,7 @@ TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
             << ReadFile(folder / "stderr");
     }
 
-    const std::string program = prefix + "/bin/Moravel";
+    const std::string program = prefix + "/bin/moravel";
     EXPECT_EQ(0, access(program.c_str(), X_OK));
     // Stripped on the way, it still carries its resources.
     ASSERT_EQ(0, RunTool(folder, {RESLIST, program})) << ReadFile(folder / "stderr");
@@ -55,8 +55,8 @@ TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
 
     const std::string entry = ReadFile(prefix + "/share/applications/moravel.desktop");
     EXPECT_EQ(0u, entry.find("[Desktop Entry]\n")) << entry;
-    for (const char* line : {"\nType=Application\n", "\nName=Moravel\n", "\nExec=Moravel\n",
-                             "\nIcon=moravel\n", "\nStartupWMClass=Moravel\n"})
+    for (const char* line : {"\nType=Application\n", "\nName=Moravel\n", "\nExec=moravel\n",
+                             "\nIcon=moravel\n", "\nStartupWMClass=moravel\n"})
         EXPECT_NE(std::string::npos, entry.find(line)) << line;
 
     // Each size in its own folder of the icon theme, as large as the folder
