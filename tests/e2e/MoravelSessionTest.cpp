@@ -1,5 +1,7 @@
 #include "MoravelSessionTest.h"
 
+#include "ProgramUnderTest.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +20,7 @@ void MoravelSessionTest::SetUp() {
 
 void MoravelSessionTest::Launch(const std::map<std::string, std::optional<std::string>>& env) {
     std::string error;
-    ASSERT_TRUE(fSession->Launch(MORAVEL_BINARY, {}, env, &error)) << error;
+    ASSERT_TRUE(fSession->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, env, &error)) << error;
     fWindow = fSession->WaitForWindow(kWait);
     ASSERT_NE(fWindow, 0u) << "no window: " << fSession->Stderr();
     ASSERT_TRUE(fSession->Client().WaitForContent(fWindow, ShowsAllControls, kWait))
