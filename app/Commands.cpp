@@ -50,7 +50,8 @@ void sView::MessageReceived(BMessage* message) {
             break;
         case 'rebt':
             if (SaveSelection()) {
-                system("shutdown");
+                // Its result is ignored: the program quits whatever it returned.
+                [[maybe_unused]] const int ignored = system("shutdown");
                 be_app->PostMessage(B_QUIT_REQUESTED);
             }
             break;
