@@ -53,8 +53,9 @@ build() {
     cmake --build "$build_dir" -j "$(nproc)"
 }
 
-# Debian's compiler or linker flags, with all of its hardening (binding every
-# symbol at start costs about a millisecond of the first frame).
+# Debian's compiler or linker flags, with all of its hardening. Binding every
+# symbol at start, which that adds, made no difference to the first frame
+# that bench/run-all could tell from its noise.
 debian_flags() {
     DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
