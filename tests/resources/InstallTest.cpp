@@ -1,4 +1,4 @@
-// What `cmake --install` puts where a Linux desktop finds it.
+// What `cmake --install` puts where a Linux desktop and a distribution find it.
 #include "ChildProcess.h"
 #include "TempDir.h"
 
@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -35,16 +36,32 @@ int RunTool(const e2e::TempDir& folder, const std::vector<std::string>& argv) {
     return e2e::RunProgram(options, kWait);
 }
 
-// Runs the install scripts of the program's and the resources' folders, as
-// `cmake --install --strip` does, into a fresh prefix.
+// Runs install scripts of the build's folders, as `cmake --install --strip`
+// does, into `prefix`.
+void Install(const e2e::TempDir& folder, const std::string& prefix,
+             std::initializer_list<const char*> scripts) {
+    for (const char* script : scripts) {
+        ASSERT_EQ(0, RunTool(folder, {CMAKE_COMMAND_PATH, "-DCMAKE_INSTALL_PREFIX=" + prefix,
+                                      "-DCMAKE_INSTALL_DO_STRIP=1", "-P", script}))
+            << script << ": " << ReadFile(folder / "stderr");
+    }
+}
+
+// A file compressed as distributions keep them: gzip without the original
+// name or a time stamp, so that the same input gives the same bytes.
+void ExpectReproducibleGzip(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 10u) << path;
+    EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08") << path;
+    EXPECT_EQ(bytes[3], '\0') << path << ": a name or other header fields";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path << ": a time stamp";
+}
+
 TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
     e2e::TempDir folder;
     const std::string prefix = folder / "prefix";
-    for (const char* script : {APP_INSTALL_SCRIPT, RESOURCES_INSTALL_SCRIPT}) {
-        ASSERT_EQ(0, RunTool(folder, {CMAKE_COMMAND_PATH, "-DCMAKE_INSTALL_PREFIX=" + prefix,
-                                      "-DCMAKE_INSTALL_DO_STRIP=1", "-P", script}))
-            << ReadFile(folder / "stderr");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        Install(folder, prefix, {APP_INSTALL_SCRIPT, RESOURCES_INSTALL_SCRIPT}));
 
     const std::string program = prefix + "/bin/moravel";
     EXPECT_EQ(0, access(program.c_str(), X_OK));
@@ -75,6 +92,43 @@ TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
     const std::string scalable = ReadFile(icons + "scalable/apps/moravel.svg");
     EXPECT_EQ(ReadFile(images + "icon-32.svg"), scalable);
     EXPECT_NE(std::string::npos, scalable.find("<svg "));
+}
+
+// The manual page, the AppStream metadata and the licence: where a
+// distribution looks for them, and naming what the program's own install
+// puts in place.
+TEST(Install, ManualPageMetadataAndLicenceLandWhereDistributionsLook) {
+    e2e::TempDir folder;
+    const std::string prefix = folder / "prefix";
+    ASSERT_NO_FATAL_FAILURE(Install(folder, prefix, {PACKAGING_INSTALL_SCRIPT}));
+
+    ExpectReproducibleGzip(prefix + "/share/man/man1/moravel.1.gz");
+    ExpectReproducibleGzip(prefix + "/share/doc/moravel/changelog.gz");
+
+    const std::string metainfo =
+        ReadFile(prefix + "/share/metainfo/org.moravel.Moravel.metainfo.xml");
+    for (const std::string& element :
+         {std::string("<id>org.moravel.Moravel</id>"),
+          std::string("<launchable type=\"desktop-id\">moravel.desktop</launchable>"),
+          std::string("<binary>moravel</binary>"),
+          std::string("<project_license>MIT</project_license>"),
+          std::string("<release version=\"") + PROJECT_VERSION + "\" date=\""})
+        EXPECT_NE(std::string::npos, metainfo.find(element)) << element;
+    EXPECT_EQ(std::string::npos, metainfo.find('@')) << "a value was not filled in";
+
+    // Debian's machine-readable format, with the licence's text word for word.
+    const std::string copyright = ReadFile(prefix + "/share/doc/moravel/copyright");
+    EXPECT_EQ(0u, copyright.find("Format: https://www.debian.org/doc/packaging-manuals/"
+                                 "copyright-format/1.0/\n"));
+    EXPECT_NE(std::string::npos, copyright.find("\nFiles: *\nCopyright: "));
+    const std::string licence = ReadFile(std::string(SOURCE_DIR) + "/LICENSE");
+    const size_t terms = licence.find("Permission is hereby granted");
+    ASSERT_NE(std::string::npos, terms);
+    std::string expected = "License: Expat\n";
+    std::istringstream lines(licence.substr(terms));
+    for (std::string line; std::getline(lines, line);)
+        expected += line.empty() ? " .\n" : " " + line + "\n";
+    EXPECT_NE(std::string::npos, copyright.find(expected)) << copyright;
 }
 
 }  // namespace
