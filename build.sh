@@ -7,6 +7,11 @@
 #   ./build.sh check  the deeper checks: every test under AddressSanitizer and
 #                     UndefinedBehaviorSanitizer, the kit and application tests
 #                     under ThreadSanitizer, and each fuzzer for a minute
+#   ./build.sh package       builds the Debian package, moravel_<version>_<arch>.deb,
+#                            in build-package
+#   ./build.sh package-test  builds it, checks it with lintian and the desktop's
+#                            validators, installs it, runs the end-to-end tests on
+#                            the installed program, and purges it again
 #
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -21,6 +26,11 @@ build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype
 test_packages=(xvfb xdotool x11-utils libxtst-dev)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
+# The Debian package: Debian's compiler flags and dependency tools (CPack reads
+# the programs' type with file); checking it, the validators and man's renderer.
+package_packages=(dpkg-dev file)
+package_test_packages=(lintian appstream desktop-file-utils man-db groff-base)
+package_dir=build-package
 
 install_missing() {
     local missing=() pkg
@@ -41,6 +51,28 @@ install_missing() {
 build() {
     cmake -S . -B "$build_dir" "$@"
     cmake --build "$build_dir" -j "$(nproc)"
+}
+
+# Debian's compiler or linker flags, with all of its hardening. Binding every
+# symbol at start, which that adds, made no difference to the first frame
+# that bench/run-all could tell from its noise.
+debian_flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+
+# Builds the package as a distribution would: against the shared libraries,
+# with Debian's flags, for /usr.
+package() {
+    local cppflags
+    cppflags=$(debian_flags CPPFLAGS)
+    cmake -S . -B "$package_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+        -DMORAVEL_TESTS=OFF -DMORAVEL_STATIC_GRAPHICS=OFF \
+        -DCMAKE_C_FLAGS="$(debian_flags CFLAGS) $cppflags" \
+        -DCMAKE_CXX_FLAGS="$(debian_flags CXXFLAGS) $cppflags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)"
+    cmake --build "$package_dir" -j "$(nproc)"
+    rm -f "$package_dir"/moravel_*.deb
+    (cd "$package_dir" && cpack -G DEB)
 }
 
 case "${1:-}" in
@@ -68,13 +100,25 @@ check)
     cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image
     tests/fuzz/run-fuzzers build-fuzz "${FUZZ_SECONDS:-60}"
     ;;
+package)
+    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    package
+    ;;
+package-test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+        "${package_test_packages[@]}"
+    # The tests run the installed program from the test build.
+    build
+    package
+    packaging/check-package "$package_dir"/moravel_*.deb "$build_dir" "$package_dir"
+    ;;
 run)
     install_missing "${build_packages[@]}"
     build -DMORAVEL_TESTS=OFF
-    exec "$build_dir/app/Moravel"
+    exec "$build_dir/app/moravel"
     ;;
 *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,9 @@
 // Moravel's benchmark on one private Xvfb: Moravel against a minimal Xlib
 // program, xmessage and zenity --list showing the twelve modes (time to the
 // first painted frame, peak memory, CPU while idle), and Moravel's save round
-// trip against a shell one-liner. Run it through bench/run-all.
+// trip against a shell one-liner. With --packaged, the Debian package's
+// Moravel, linked against the shared libraries, stands beside the statically
+// linked one. Run it through bench/run-all.
 #include "ProcessStats.h"
 #include "ProgramProbe.h"
 #include "Report.h"
@@ -24,19 +26,26 @@ const char* const kModes[] = {
     "1280 x 1024 x 8",  "1280 x 1024 x 16",  "1600 x 1200 x 8",  "1600 x 1200 x 16",
 };
 
+const char kPackagedName[] = "Moravel, Debian package (shared libraries)";
+
 int Usage() {
     fprintf(stderr,
-            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] MORAVEL "
-            "MINIMAL_XLIB_WINDOW\n");
+            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] "
+            "[--packaged MORAVEL] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
-std::vector<bench::Program> Programs(const std::string& moravel, const std::string& minimal,
-                                     bool framesOnly) {
+// The programs in the report's order: Moravel, the packaged Moravel if there
+// is one, the minimal Xlib program, then the others.
+std::vector<bench::Program> Programs(const std::string& moravel, const std::string& packaged,
+                                     const std::string& minimal, bool framesOnly) {
     std::string text = "Moravel";
     for (const char* mode : kModes)
         text += std::string("\n") + mode;
-    std::vector<bench::Program> programs = {{"Moravel", {moravel}}, {"minimal Xlib", {minimal}}};
+    std::vector<bench::Program> programs = {{"Moravel", {moravel}}};
+    if (!packaged.empty())
+        programs.push_back({kPackagedName, {packaged}});
+    programs.push_back({"minimal Xlib", {minimal}});
     if (framesOnly)
         return programs;
     programs.push_back({"xmessage", {"xmessage", "-buttons", "Save,Save & Reboot,Cancel", text}});
@@ -54,6 +63,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     double idleSeconds = 10;
     bool framesOnly = false;
+    std::string packaged;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -62,6 +72,8 @@ int main(int argc, char** argv) {
             idleSeconds = atof(argv[++i]);
         else if (strcmp(argv[i], "--frames-only") == 0)
             framesOnly = true;
+        else if (strcmp(argv[i], "--packaged") == 0 && i + 1 < argc)
+            packaged = argv[++i];
         else if (argv[i][0] == '-')
             return Usage();
         else
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
     if (paths.size() != 2 || runs < 1 || idleSeconds <= 0)
         return Usage();
 
-    const std::vector<bench::Program> programs = Programs(paths[0], paths[1], framesOnly);
+    const std::vector<bench::Program> programs = Programs(paths[0], packaged, paths[1], framesOnly);
     std::string error;
     std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error);
     std::unique_ptr<e2e::XClient> client;
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
     bench::Report report;
     report.runs = runs;
     report.idleSeconds = idleSeconds;
+    report.minimal = packaged.empty() ? 1 : 2;
     report.display = server->Name();
     report.loadBefore = bench::LoadAverage();
     std::vector<std::vector<bench::LaunchSample>> samples(programs.size());

@@ -26,11 +26,14 @@ std::string Ratio(double value, double moravel) {
 
 void PrintPlain(const Report& r) {
     const LaunchSample& moravel = r.programs[0].median;
-    printf("%-15s %10s %12s %8s %10s %8s %12s %14s\n", "program", "mapped", "first frame", "x M",
-           "peak RSS", "x M", "idle CPU", "idle switches");
+    int nameWidth = 15;
+    for (const ProgramSummary& p : r.programs)
+        nameWidth = std::max(nameWidth, static_cast<int>(p.name.size()));
+    printf("%-*s %10s %12s %8s %10s %8s %12s %14s\n", nameWidth, "program", "mapped", "first frame",
+           "x M", "peak RSS", "x M", "idle CPU", "idle switches");
     for (const ProgramSummary& p : r.programs) {
         const LaunchSample& s = p.median;
-        printf("%-15s %10s %12s %8s %10s %8s %12s %14s\n", p.name.c_str(),
+        printf("%-*s %10s %12s %8s %10s %8s %12s %14s\n", nameWidth, p.name.c_str(),
                Number(s.mappedMs, "%.1f ms").c_str(), Number(s.firstFrameMs, "%.1f ms").c_str(),
                Ratio(s.firstFrameMs, moravel.firstFrameMs).c_str(),
                Number(s.peakRssMiB, "%.1f MiB").c_str(),
@@ -45,7 +48,7 @@ void PrintPlain(const Report& r) {
         Number(r.moravelSaveMs, "%.1f ms").c_str(), Number(r.shellSaveMs, "%.1f ms").c_str(),
         Number(r.moravelSaveMs / r.shellSaveMs, "%.1fx").c_str());
 
-    const double frameRatio = moravel.firstFrameMs / r.programs[1].median.firstFrameMs;
+    const double frameRatio = moravel.firstFrameMs / r.programs[r.minimal].median.firstFrameMs;
     printf(
         "Targets: first frame within 1.5x of the minimal Xlib program: %s%s; "
         "peak RSS under 12 MiB: %s%s; idle: %s CPU, %s context switches\n\n",

@@ -26,7 +26,8 @@ struct Report {
     std::string display;
     double loadBefore = 0;
     double loadAfter = 0;
-    std::vector<ProgramSummary> programs;  // Moravel first, then the minimal Xlib program
+    std::vector<ProgramSummary> programs;  // Moravel first
+    size_t minimal = 1;                    // the minimal Xlib program's place among them
     double moravelSaveMs = kNone;
     double shellSaveMs = kNone;
 };

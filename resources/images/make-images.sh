@@ -19,3 +19,8 @@ cjpeg -quality 92 -optimize -outfile on.jpg "$tmp/logo.ppm"
 # system palette's colours.
 rsvg-convert -w 32 -h 32 icon-32.svg -o icon-32.png
 rsvg-convert -w 16 -h 16 icon-16.svg -o icon-16.png
+
+# The larger sizes that Linux desktops ask for, from the 32-pixel drawing.
+for size in 48 64 128; do
+    rsvg-convert -w "$size" -h "$size" icon-32.svg -o "icon-$size.png"
+done

@@ -1,6 +1,6 @@
 // Saving a mode with the real program, as a user would: picking the row with
-// the mouse or the keyboard alone, "Save & Reboot" and its shutdown request,
-// and a save that fails.
+// the mouse or the keyboard alone, "Save & Reboot" and its shutdown request
+// in whichever folder is the boot volume, and a save that fails.
 #include "MoravelSessionTest.h"
 
 #include <sys/stat.h>
@@ -115,15 +115,54 @@ TEST_F(MoravelLaunchSaveTest, SavesWithStandardErrorClosed) {
               "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
 }
 
-class MoravelRebootTest : public MoravelSessionTest {};
+// Which folder is the boot volume: the one MORAVEL_BOOT names, or, as when a
+// user starts the program from the desktop, one in the user's data folder.
+enum class BootFolder { kNamed, kXdgDataHome, kHome };
 
-TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCommands) {
+struct RebootCase {
+    const char* name;
+    BootFolder boot;
+};
+
+void PrintTo(const RebootCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MoravelRebootTest : public MoravelSessionTest,
+                          public ::testing::WithParamInterface<RebootCase> {};
+
+TEST_P(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCommands) {
     const std::string decoys = fSession->FolderPath("decoys");
     const std::string marker = fSession->FolderPath("decoy-ran");
     ASSERT_NO_FATAL_FAILURE(PlaceDecoys(decoys, marker));
     const char* hostPath = getenv("PATH");
-    ASSERT_NO_FATAL_FAILURE(
-        Launch({{"PATH", decoys + ":" + (hostPath != nullptr ? hostPath : "/usr/bin:/bin")}}));
+    std::map<std::string, std::optional<std::string>> env = {
+        {"PATH", decoys + ":" + (hostPath != nullptr ? hostPath : "/usr/bin:/bin")}};
+    const std::string home = fSession->FolderPath("home");
+    const std::string data = fSession->FolderPath("data");
+    std::string boot = fSession->BootPath("/boot");
+    if (GetParam().boot != BootFolder::kNamed) {
+        env["MORAVEL_BOOT"] = std::nullopt;
+        env["HOME"] = home;
+        env["XDG_DATA_HOME"] = std::nullopt;
+        boot = home + "/.local/share/moravel/boot";
+    }
+    if (GetParam().boot == BootFolder::kXdgDataHome) {
+        env["XDG_DATA_HOME"] = data;
+        boot = data + "/moravel/boot";
+    }
+    // The host path of a platform path under "/boot".
+    auto onBoot = [&boot](const std::string& platformPath) {
+        return boot + platformPath.substr(std::string("/boot").size());
+    };
+    ASSERT_NO_FATAL_FAILURE(Launch(env));
 
     Click(kRowFourUnscrolled);
     ASSERT_TRUE(WaitForRowSelected(kRowFourUnscrolled.y));
@@ -131,9 +170,12 @@ TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCom
 
     ExpectExitsWithZero();
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a host command ran";
-    EXPECT_EQ(ReadBootFile(kSettingsFile),
+    EXPECT_EQ(ReadHostFile(onBoot(kSettingsFile)),
               "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
-    std::optional<std::string> requests = ReadBootFile(kRequestLog);
+    if (GetParam().boot != BootFolder::kNamed) {
+        EXPECT_FALSE(ReadBootFile(kSettingsFile)) << "written where MORAVEL_BOOT used to point";
+    }
+    std::optional<std::string> requests = ReadHostFile(onBoot(kRequestLog));
     ASSERT_TRUE(requests) << "no shutdown request recorded: " << fSession->Stderr();
     // One line: a time stamp and the words.
     const std::string words = " restart requested\n";
@@ -142,6 +184,12 @@ TEST_F(MoravelRebootTest, WritesTheFileAndRecordsOneRestartRequestWithoutHostCom
     const std::string stamp = requests->substr(0, requests->size() - words.size());
     EXPECT_EQ(stamp.find_first_of(" \n"), std::string::npos) << *requests;
 }
+
+INSTANTIATE_TEST_SUITE_P(BootFolders, MoravelRebootTest,
+                         ::testing::Values(RebootCase{"MoravelBoot", BootFolder::kNamed},
+                                           RebootCase{"XdgDataHome", BootFolder::kXdgDataHome},
+                                           RebootCase{"Home", BootFolder::kHome}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save that cannot write the file, with either save button.
 enum class SaveFault {

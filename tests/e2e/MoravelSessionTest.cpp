@@ -1,5 +1,7 @@
 #include "MoravelSessionTest.h"
 
+#include "ProgramUnderTest.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -18,14 +20,14 @@ void MoravelSessionTest::SetUp() {
 
 void MoravelSessionTest::Launch(const std::map<std::string, std::optional<std::string>>& env) {
     std::string error;
-    ASSERT_TRUE(fSession->Launch(MORAVEL_BINARY, {}, env, &error)) << error;
+    ASSERT_TRUE(fSession->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, env, &error)) << error;
     AwaitWindow();
 }
 
 void MoravelSessionTest::LaunchAfter(const std::string& setup) {
     std::string error;
-    ASSERT_TRUE(
-        fSession->Launch("/bin/sh", {"-c", setup + " && exec \"$0\"", MORAVEL_BINARY}, {}, &error))
+    ASSERT_TRUE(fSession->Launch(
+        "/bin/sh", {"-c", setup + " && exec \"$0\"", ProgramUnderTest(MORAVEL_BINARY)}, {}, &error))
         << error;
     AwaitWindow();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppSession.h"
+#include "ProgramUnderTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,13 +15,25 @@ namespace {
 const milliseconds kWait(20000);
 const char* kSettingsFile = "/boot/home/config/settings/kernel/drivers/vesa";
 
+// The value of `key` in the desktop entry that launches the program.
+std::string DesktopEntryValue(const std::string& key) {
+    std::ifstream in(DESKTOP_ENTRY);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
 class MoravelWindowTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 // Arguments are not interpreted: with or without them the program behaves the
 // same.
 TEST_P(MoravelWindowTest, ShowsItsFixedWindowAndQuitsWhenClosed) {
     std::string error;
-    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, GetParam(), &error);
+    std::unique_ptr<AppSession> session =
+        AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), GetParam(), &error);
     ASSERT_TRUE(session) << error;
     XClient& client = session->Client();
 
@@ -41,6 +54,10 @@ TEST_P(MoravelWindowTest, ShowsItsFixedWindowAndQuitsWhenClosed) {
     EXPECT_EQ(hints->max_width, hints->min_width);
     EXPECT_EQ(hints->max_height, hints->min_height);
     EXPECT_EQ(client.TopLevelWindows().size(), 1u);
+    // A desktop finds the window's entry, and with it the icon, by its class.
+    const std::string entryClass = DesktopEntryValue("StartupWMClass");
+    ASSERT_FALSE(entryClass.empty()) << DESKTOP_ENTRY;
+    EXPECT_EQ(client.WmClass(window).second, entryClass);
 
     client.SendDeleteWindow(window);
     ASSERT_TRUE(session->Process().WaitExit(kWait)) << "still running after the close";
@@ -59,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, MoravelWindowTest,
 
 TEST(MoravelServerLossTest, EndsWithOneLineWhenTheServerGoes) {
     std::string error;
-    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    std::unique_ptr<AppSession> session =
+        AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), {}, &error);
     ASSERT_TRUE(session) << error;
     ASSERT_NE(session->WaitForWindow(kWait), 0u) << session->Stderr();
 
@@ -85,7 +103,7 @@ class MoravelNoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(MoravelNoDisplayTest, SaysWhatIsMissingOnOneLineAndFails) {
     kit::test::TempFolder folder;
     LaunchOptions options;
-    options.argv = {MORAVEL_BINARY};
+    options.argv = {ProgramUnderTest(MORAVEL_BINARY)};
     options.env["MORAVEL_BOOT"] = folder / "boot";
     options.stderrPath = folder / "stderr";
     std::unique_ptr<Xvfb> server;

@@ -8,6 +8,7 @@
 #include "translation/JpegDecoder.h"
 
 #include "ChildProcess.h"
+#include "ProgramUnderTest.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,9 @@ std::string Output(const kit::test::TempFolder& folder, const std::vector<std::s
     return ReadFile(folder / "stdout");
 }
 
-std::vector<ListedResource> ListMoravel(const std::string& path = MORAVEL_BINARY) {
+// The resources of the program under test: the built one, or an installed copy.
+std::vector<ListedResource> ListMoravel(
+    const std::string& path = e2e::ProgramUnderTest(MORAVEL_BINARY)) {
     kit::test::TempFolder folder;
     return ParseListing(Output(folder, {RESLIST, path}));
 }
@@ -132,16 +135,20 @@ off_t FileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
-// The resources travel with the file: through a copy and every strip level.
+// The resources travel with the file: through a copy and every strip level,
+// Debian's among them. This one strips the build's own, unstripped program.
 TEST(MoravelResources, SurviveCopyingAndStrip) {
     const std::string original = ReadFile(MORAVEL_BINARY);
     kit::test::TempFolder folder;
     const std::string listing = Output(folder, {RESLIST, MORAVEL_BINARY});
     ASSERT_FALSE(listing.empty());
-    for (std::vector<std::string> strip : {std::vector<std::string>{},
-                                           {STRIP_PROGRAM},
-                                           {STRIP_PROGRAM, "--strip-all"},
-                                           {STRIP_PROGRAM, "--strip-unneeded"}}) {
+    for (std::vector<std::string> strip :
+         {std::vector<std::string>{},
+          {STRIP_PROGRAM},
+          {STRIP_PROGRAM, "--strip-all"},
+          {STRIP_PROGRAM, "--strip-unneeded"},
+          // What Debian's dh_strip does to a program.
+          {STRIP_PROGRAM, "--remove-section=.comment", "--remove-section=.note"}}) {
         SCOPED_TRACE(strip.empty() ? "copied" : strip.back());
         const std::string copy = folder / "Moravel";
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << original;

@@ -4,6 +4,7 @@
 
 #include "AppSession.h"
 #include "ChildProcess.h"
+#include "ProgramUnderTest.h"
 #include "TempFolder.h"
 #include "XClient.h"
 #include "Xvfb.h"
@@ -37,7 +38,7 @@ std::vector<Window> MoravelWindows(XClient& client) {
 LaunchOptions MoravelOn(const std::string& display, const kit::test::TempFolder& folder,
                         const std::string& name) {
     LaunchOptions options;
-    options.argv = {MORAVEL_BINARY};
+    options.argv = {ProgramUnderTest(MORAVEL_BINARY)};
     options.env["DISPLAY"] = display;
     options.env["MORAVEL_BOOT"] = folder / "boot";
     options.stderrPath = folder / (name + ".stderr");
@@ -50,7 +51,8 @@ class SingleLaunchSpelling : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SingleLaunchSpelling, SecondLaunchBringsTheWindowForwardAndExits) {
     std::string error;
-    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    std::unique_ptr<AppSession> session =
+        AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), {}, &error);
     ASSERT_TRUE(session) << error;
     XClient& client = session->Client();
     const Window window = session->WaitForWindow(kWait);

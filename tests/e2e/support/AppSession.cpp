@@ -48,7 +48,8 @@ bool AppSession::Launch(const std::string& program, const std::vector<std::strin
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.env = env;
     options.env["DISPLAY"] = fServer->Name();
-    options.env["MORAVEL_BOOT"] = BootPath("/boot");
+    // The caller may name another boot volume folder, or none.
+    options.env.emplace("MORAVEL_BOOT", BootPath("/boot"));
     options.stderrPath = fFolder / "stderr";
     options.stdoutPath = fFolder / "stdout";
     fProcess = ChildProcess::Launch(options, error);

@@ -28,8 +28,9 @@ public:
     // so that a test can set up the boot volume before it launches.
     static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr);
     // The second half: starts `program` once, with `env` changing its
-    // environment beyond DISPLAY and MORAVEL_BOOT. False, with the reason in
-    // `error`, when it cannot be started.
+    // environment beyond DISPLAY; MORAVEL_BOOT is the session's boot volume
+    // unless `env` changes it too. False, with the reason in `error`, when it
+    // cannot be started.
     bool Launch(const std::string& program, const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& env = {},
                 std::string* error = nullptr);
