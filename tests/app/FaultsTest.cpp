@@ -7,6 +7,7 @@
 #include "MoravelFixture.h"
 
 #include "Globals.h"
+#include "OrdinaryUser.h"
 #include "PrivateMount.h"
 
 #include <Alert.h>
@@ -25,7 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Volume { Ordinary, ReadOnly, Full };
+// The boot volume: a folder, a small read-only or full disk of its own, or a
+// folder that the program, run as an ordinary user, owns (root would pass
+// its permissions).
+enum class Volume { Ordinary, ReadOnly, Full, OwnedByAUser };
 
 struct Fault {
     const char* name;
@@ -102,6 +106,12 @@ const Fault kFaults[] = {
              filler.flush();
      },
      [](const fs::path& boot) { fs::remove(boot / "filler"); }},
+    {"SettingsFolderRefusesNewFiles", Volume::OwnedByAUser, EACCES, nullptr,
+     [](const fs::path& boot, const fs::path& outside) {
+         WithOldFile(boot, outside);
+         fs::permissions(boot / kDrivers, fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const fs::path& boot) { fs::permissions(boot / kDrivers, fs::perms::owner_all); }},
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -199,6 +209,16 @@ TEST_P(Faults, AreShownAndChangeNothing) {
             MoveBootVolume(fault.bootIn(BootFolder()));
         fault.prepare(BootVolume(), fOutside.Path());
         EXPECT_EQ(Scenario(fault), "");
+        return;
+    }
+    if (fault.volume == Volume::OwnedByAUser) {
+        std::string problem = kit::test::AsOrdinaryUser({BootFolder(), fOutside.Path()}, [&] {
+            fault.prepare(BootFolder(), fOutside.Path());
+            std::string problem = Scenario(fault);
+            TearDown();
+            return problem;
+        });
+        EXPECT_EQ(problem, "") << fault.name;
         return;
     }
     // The volume is a small tmpfs of its own, in a child process's private
