@@ -3,10 +3,10 @@
 #include "graphics/BitmapSurface.h"
 #include "graphics/CairoFont.h"
 #include "graphics/PictureAccess.h"
+#include "graphics/ValidUtf8.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace kit {
@@ -182,7 +182,7 @@ void CairoPainter::DrawString(const char* string, int32 length, BPoint baseline,
                               const DrawState& state) {
     if (string == nullptr || length <= 0)
         return;
-    std::string text(string, strnlen(string, length));
+    const std::string text = ValidUtf8(string, length);
     cairo_save(fCairo);
     SetCairoFont(fCairo, font);
     DrawState textState = state;

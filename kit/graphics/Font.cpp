@@ -1,6 +1,7 @@
 #include <Font.h>
 
 #include "graphics/CairoFont.h"
+#include "graphics/ValidUtf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ float BFont::StringWidth(const char* string, int32 length) const {
         return 0;
     cairo_t* cairo = kit::MeasuringContext();
     kit::SetCairoFont(cairo, *this);
-    std::string text(string, length);
+    const std::string text = kit::ValidUtf8(string, length);
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, text.c_str(), &extents);
     return (float)extents.x_advance;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <condition_variable>
 #include <mutex>
 
@@ -30,6 +31,18 @@ const float kUsualButtonWidth = 75;
 const float kLabelPadding = 24;   // beside a label, both sides together
 const float kButtonPadding = 14;  // above and below a label, together
 const float kButtonSpacing = 8;
+// The most of the screen's height an alert takes: the rest is room for the
+// window manager's frame and panels, which cover part of the screen.
+const float kMostOfTheScreen = 0.75f;
+
+// The screen, or an empty rectangle when there is no display to ask.
+BRect ScreenFrame() {
+    int32 width = 0;
+    int32 height = 0;
+    if (kit::Display* display = kit::GetDisplay())
+        display->GetScreenSize(&width, &height);
+    return BRect(0, 0, width - 1, height - 1);
+}
 
 }  // namespace
 
@@ -90,13 +103,22 @@ void BAlert::_Layout(const std::string& text, button_width width) {
     const float alertWidth = std::max(
         kMinWidth, AlertView::kStripeWidth + AlertView::kMargin + rowWidth + AlertView::kMargin);
     const float textWidth = alertWidth - AlertView::kTextLeft - AlertView::kMargin;
-    fView->SetLines(kit::WrapText(text, textWidth, [this](const std::string& piece) {
-        return fView->StringWidth(piece.c_str());
-    }));
+    const float rowHeight = buttonHeight + (fButtons.empty() ? 0 : 2 * ring);
+    // As many lines as keep the alert, and so its buttons, on the screen.
+    size_t maxLines = std::numeric_limits<size_t>::max();
+    const BRect screen = ScreenFrame();
+    if (screen.IsValid()) {
+        const float around =
+            AlertView::kTextTop + AlertView::kMargin + 2 + rowHeight + AlertView::kMargin;
+        const float room = std::floor((screen.Height() + 1) * kMostOfTheScreen) - around;
+        maxLines = size_t(std::max(1.0f, std::floor(room / fView->LineHeight())));
+    }
+    fView->SetLines(kit::WrapText(
+        text, textWidth,
+        [this](const std::string& piece) { return fView->StringWidth(piece.c_str()); }, maxLines));
 
     const float contentBottom =
         std::max(fView->TextBottom(), AlertView::kIconTop + kit::kAlertIconSize - 1);
-    const float rowHeight = buttonHeight + (fButtons.empty() ? 0 : 2 * ring);
     const float rowTop = contentBottom + 1 + AlertView::kMargin + 2;
     const float alertHeight = rowTop + rowHeight + AlertView::kMargin;
     ResizeTo(alertWidth - 1, alertHeight - 1);
@@ -143,16 +165,18 @@ void BAlert::_Place() {
             }
         }
     }
-    if (!over.IsValid()) {
-        int32 width = 0;
-        int32 height = 0;
-        if (kit::Display* display = kit::GetDisplay())
-            display->GetScreenSize(&width, &height);
-        over = BRect(0, 0, width - 1, height - 1);
-    }
+    const BRect screen = ScreenFrame();
+    if (!over.IsValid())
+        over = screen;
     BRect frame = Frame();
-    MoveTo(std::floor(over.left + (over.Width() - frame.Width()) / 2),
-           std::floor(over.top + (over.Height() - frame.Height()) / 2));
+    float left = std::floor(over.left + (over.Width() - frame.Width()) / 2);
+    float top = std::floor(over.top + (over.Height() - frame.Height()) / 2);
+    // All of it on the screen, even over a window near an edge.
+    if (screen.IsValid()) {
+        left = std::max(screen.left, std::min(left, screen.right - frame.Width()));
+        top = std::max(screen.top, std::min(top, screen.bottom - frame.Height()));
+    }
+    MoveTo(left, top);
 }
 
 BButton* BAlert::ButtonAt(int32 index) const {

@@ -1,6 +1,10 @@
 #include "interface/TextWrap.h"
 
+#include <algorithm>
+
 namespace kit {
+
+const char* const kElidedLines = "\xe2\x80\xa6";  // U+2026, the ellipsis
 
 namespace {
 
@@ -54,10 +58,23 @@ void WrapParagraph(const std::string& paragraph, float width,
     lines->push_back(line);
 }
 
+// Keeps the first and the last lines, the end getting the odd one, and puts
+// the ellipsis line between them.
+void ElideMiddle(std::vector<std::string>* lines, size_t maxLines) {
+    maxLines = std::max<size_t>(maxLines, 1);
+    if (lines->size() <= maxLines)
+        return;
+    const size_t head = (maxLines - 1) / 2;
+    const size_t tail = maxLines - 1 - head;
+    lines->erase(lines->begin() + head, lines->end() - tail);
+    lines->insert(lines->begin() + head, kElidedLines);
+}
+
 }  // namespace
 
 std::vector<std::string> WrapText(const std::string& text, float width,
-                                  const std::function<float(const std::string&)>& measure) {
+                                  const std::function<float(const std::string&)>& measure,
+                                  size_t maxLines) {
     std::vector<std::string> lines;
     if (text.empty())
         return lines;
@@ -71,6 +88,7 @@ std::vector<std::string> WrapText(const std::string& text, float width,
         WrapParagraph(text.substr(start, end - start), width, measure, &lines);
         start = end + 1;
     }
+    ElideMiddle(&lines, maxLines);
     return lines;
 }
 

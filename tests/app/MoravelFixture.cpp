@@ -4,6 +4,8 @@
 
 #include <ListView.h>
 
+#include <cstdlib>
+
 namespace {
 
 BRect ToWindow(const BView* view, BRect rect) {
@@ -81,8 +83,19 @@ std::string MoravelFixture::FocusName() {
         .value_or("(window gone)");
 }
 
+const std::filesystem::path& MoravelFixture::BootVolume() const {
+    return fMovedBoot ? *fMovedBoot : BootFolder();
+}
+
+void MoravelFixture::MoveBootVolume(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    // The fixture's TempBootVolume puts the old value back at the end.
+    setenv("MORAVEL_BOOT", folder.c_str(), 1);
+    fMovedBoot = folder;
+}
+
 std::filesystem::path MoravelFixture::Settings() const {
-    return BootFolder() / "home/config/settings/kernel/drivers/vesa";
+    return BootVolume() / "home/config/settings/kernel/drivers/vesa";
 }
 
 std::optional<std::string> MoravelFixture::SettingsContent() const {
@@ -92,7 +105,7 @@ std::optional<std::string> MoravelFixture::SettingsContent() const {
 }
 
 std::filesystem::path MoravelFixture::ShutdownLog() const {
-    return BootFolder() / "var/log/shutdown-requests";
+    return BootVolume() / "var/log/shutdown-requests";
 }
 
 std::string MoravelFixture::Read(const std::filesystem::path& path) {

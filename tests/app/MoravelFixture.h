@@ -51,6 +51,12 @@ protected:
     int32 Selection();
     std::string FocusName();
 
+    // The folder that stands for "/boot": the fixture's own, or the one a
+    // test chose with MoveBootVolume().
+    const std::filesystem::path& BootVolume() const;
+    // Makes `folder`, a new folder inside BootFolder(), stand for "/boot".
+    void MoveBootVolume(const std::filesystem::path& folder);
+
     std::filesystem::path Settings() const;
     std::optional<std::string> SettingsContent() const;
     std::filesystem::path ShutdownLog() const;
@@ -62,6 +68,7 @@ private:
     BWindow* fWindow = nullptr;
     std::optional<kit::test::WindowDriver> fDriver;
     std::optional<kit::test::AppThread> fRun;
+    std::optional<std::filesystem::path> fMovedBoot;
 };
 
 // The expected content of the settings file for a mode line.

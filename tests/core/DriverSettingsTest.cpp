@@ -1,5 +1,6 @@
 #include "DriverSettings.h"
 #include "ModeTable.h"
+#include "OrdinaryUser.h"
 #include "PrivateMount.h"
 #include "TempBootVolume.h"
 
@@ -184,16 +185,25 @@ TEST_F(DriverSettings, AReadOnlyOrFullVolumeIsReportedAndKeepsTheOldFile) {
     }
 }
 
+// As an ordinary user: root passes any folder's permissions.
 TEST_F(DriverSettings, AFolderThatRefusesNewFilesIsReported) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
     const std::string old = "old content\n";
     WriteFile(Settings(), old);
-    fs::permissions(Settings().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    FileStatus status = Save(7);
-    fs::permissions(Settings().parent_path(), fs::perms::owner_all);
-    EXPECT_EQ(status.error, EACCES);
+    const fs::path folder = Settings().parent_path();
+    std::string problem = kit::test::AsOrdinaryUser({fVolume.Path()}, [&]() -> std::string {
+        std::error_code error;
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, error);
+        if (error)
+            return "cannot make the folder read-only: " + error.message();
+        FileStatus status = Save(7);
+        fs::permissions(folder, fs::perms::owner_all, error);
+        if (status.error != EACCES || status.path != Settings().string())
+            return "the save gave \"" + status.Describe() + "\", not EACCES for the file";
+        return "";
+    });
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(ReadFile(Settings()), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vesa"});
 }
 
 }  // namespace

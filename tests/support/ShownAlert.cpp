@@ -15,15 +15,38 @@ std::string ShownAlert::Text() const {
     return text;
 }
 
+bool ShownAlert::OnScreen(int32 width, int32 height) const {
+    const BRect screen(0, 0, width - 1, height - 1);
+    if (!frame.IsValid() || !screen.Contains(frame))
+        return false;
+    for (const BRect& button : buttonFrames) {
+        if (!button.IsValid() || !screen.Contains(button.OffsetByCopy(frame.left, frame.top)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<ShownAlert> Inspect(BAlert* alert) {
     return Read<ShownAlert>(alert, [alert] {
         ShownAlert shown;
         for (int32 i = 0; BView* child = alert->ChildAt(i); i++) {
-            if (auto* face = dynamic_cast<AlertView*>(child))
-                shown.lines = face->Lines();
+            auto* face = dynamic_cast<AlertView*>(child);
+            if (face == nullptr)
+                continue;
+            shown.lines = face->Lines();
+            const float right = face->Bounds().right - AlertView::kMargin;
+            for (size_t line = 0; line < shown.lines.size(); line++) {
+                const float top = AlertView::kTextTop + line * face->LineHeight();
+                shown.lineFrames.push_back(face->ConvertToParent(
+                    BRect(AlertView::kTextLeft, top, right, top + face->LineHeight() - 1)));
+            }
         }
-        for (int32 i = 0; BButton* button = alert->ButtonAt(i); i++)
+        shown.frame = alert->Frame();
+        for (int32 i = 0; BButton* button = alert->ButtonAt(i); i++) {
             shown.buttons.push_back(button->Label());
+            shown.buttonFrames.push_back(
+                alert->ConvertFromScreen(button->ConvertToScreen(button->Bounds())));
+        }
         return shown;
     });
 }
@@ -37,6 +60,18 @@ bool Shows(const std::vector<std::string>& lines, const std::string& text) {
             return true;
     }
     return false;
+}
+
+int DarkPixels(const WindowDriver& window, BRect area) {
+    int count = 0;
+    for (int32 y = int32(area.top); y <= int32(area.bottom); y++) {
+        for (int32 x = int32(area.left); x <= int32(area.right); x++) {
+            std::optional<rgb_color> pixel = window.Pixel(x, y);
+            if (pixel && pixel->red < 128 && pixel->green < 128 && pixel->blue < 128)
+                count++;
+        }
+    }
+    return count;
 }
 
 const IconMark kIconMarks[4] = {

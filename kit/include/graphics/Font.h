@@ -2,6 +2,8 @@
 // files through FreeType and others found through fontconfig; the plain font
 // is "DejaVu Sans" at 11 points, antialiased in grey with slight hinting and
 // whole-pixel advances, so that widths measured here match what is drawn.
+// Text is UTF-8; each broken sequence in it is measured and drawn as U+FFFD,
+// and the text goes on after it.
 #ifndef _FONT_H
 #define _FONT_H
 

@@ -2,8 +2,12 @@
 // buttons, the last of which is the default.
 //
 // - The alert lays itself out when made: the text wraps to the alert's width
-//   and keeps its line feeds; the buttons sit at the bottom right, in index
-//   order from left to right, sized by `width`.
+//   (a word too long for a line, such as a path, is broken) and keeps its
+//   line feeds; the buttons sit at the bottom right, in index order from left
+//   to right, sized by `width`. The alert takes at most three quarters of
+//   the screen's height: a text with more lines keeps its first and last
+//   ones, with a line "…" for those left out. Go() moves it, if need be,
+//   wholly onto the screen.
 // - Go() places the alert centred over the window whose thread calls it (or
 //   over the screen when another thread calls it), shows it with the focus on
 //   the default button, blocks the calling thread until a button is chosen

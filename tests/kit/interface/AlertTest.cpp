@@ -1,6 +1,7 @@
 // Alerts: what they show and how they lay it out, Go() from a window's
 // thread and from another thread, the keys and clicks that choose a button,
-// closing without a button, Go() with an invoker, and the icons.
+// closing without a button, Go() with an invoker, and the icons; texts that
+// are not UTF-8 or too long for the screen, and alerts kept on the screen.
 #include "AppTest.h"
 #include "ControlTestSupport.h"
 #include "LooperCall.h"
@@ -12,10 +13,14 @@
 #include <Invoker.h>
 #include <Window.h>
 
+#include "interface/AlertView.h"
+#include "interface/TextWrap.h"
+
 #include <gtest/gtest.h>
 
 #include "ThreadStarvation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -153,6 +158,27 @@ TEST_F(AlertTest, GoFromAWindowCentresOverItTakesTheFocusAndEnterReturnsTheDefau
     EXPECT_TRUE(RunOn(fWindow, [] {}));
 }
 
+TEST_F(AlertTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
+    ASSERT_TRUE(RunOn(fWindow, [this] { fWindow->MoveTo(900, 700); }));
+    auto* alert = new BAlert("Edge", kNoticeText, "OK");
+    GoFromWindow(alert);
+    ASSERT_EQ(kit::test::WaitForWindow("Edge"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    std::optional<kit::test::ShownAlert> shown = kit::test::Inspect(alert);
+    ASSERT_TRUE(shown);
+    int32 width = 0, height = 0;
+    Display().GetScreenSize(&width, &height);
+    EXPECT_TRUE(shown->OnScreen(width, height))
+        << "at " << shown->frame.left << "," << shown->frame.top;
+    EXPECT_EQ(shown->frame.right, width - 1) << "as close to the window as the screen allows";
+    EXPECT_EQ(shown->frame.bottom, height - 1);
+    display_window_id id = driver.Id();
+    PressKey(alert, "\n");
+    EXPECT_TRUE(fResults.WaitFor("result 0"));
+    EXPECT_TRUE(WaitUntilGone(id, "Edge"));
+}
+
 TEST_F(AlertTest, GoFromAnotherThreadCentresOnTheScreen) {
     auto* alert = new BAlert("Plain", "Text.", "OK");
     auto result = std::async(std::launch::async, [alert] { return alert->Go(); });
@@ -285,6 +311,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertLayoutTest,
                                            WidthCase{"FromWidest", B_WIDTH_FROM_WIDEST, true,
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A path of nested folders at least `length` long, with no blank to wrap at.
+std::string LongPath(size_t length, const std::string& folder) {
+    std::string path;
+    while (path.size() < length)
+        path += "/" + folder;
+    return path;
+}
+
+std::string ManyLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; i++)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    const char* start;  // what the text begins with, as shown
+    const char* end;    // what it ends with
+    bool elided;        // too long for the screen: its middle lines give way
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AlertTextTest : public AlertTest, public ::testing::WithParamInterface<TextCase> {};
+
+// Whatever the text, the alert shows its start and its end, draws all of
+// them and its button, and stays on the screen.
+TEST_P(AlertTextTest, ShowsItsStartItsEndAndItsButtonOnTheScreen) {
+    const TextCase& c = GetParam();
+    auto* alert =
+        new BAlert("Text", c.text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+    GoFromWindow(alert);
+    ASSERT_EQ(kit::test::WaitForWindow("Text"), alert);
+    WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+
+    std::optional<kit::test::ShownAlert> shown = kit::test::Inspect(alert);
+    ASSERT_TRUE(shown);
+    const std::vector<std::string>& lines = shown->lines;
+    EXPECT_TRUE(kit::test::Shows(lines, c.start)) << shown->Text();
+    EXPECT_TRUE(kit::test::Shows(lines, c.end)) << shown->Text();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kit::kElidedLines), c.elided ? 1 : 0);
+    int32 width = 0, height = 0;
+    Display().GetScreenSize(&width, &height);
+    EXPECT_TRUE(shown->OnScreen(width, height))
+        << "alert " << shown->frame.top << " to " << shown->frame.bottom << ", button at "
+        << shown->buttonFrames.at(0).top;
+
+    // Ink on the last line, and the button's label drawn in its middle.
+    EXPECT_GT(kit::test::DarkPixels(driver, shown->lineFrames.back()), 10)
+        << "the last line is drawn";
+    EXPECT_GT(kit::test::DarkPixels(driver, shown->buttonFrames.at(0).InsetByCopy(8, 6)), 10)
+        << "the button's label is drawn";
+
+    display_window_id id = driver.Id();
+    PressKey(alert, "\n");
+    EXPECT_TRUE(fResults.WaitFor("result 0"));
+    EXPECT_TRUE(WaitUntilGone(id, "Text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlertTextTest,
+    ::testing::Values(
+        TextCase{"NotUTF8",
+                 "Could not save /boot/\xff\xfe\xc3/home: Not a directory\n\nNothing changed.",
+                 "Could not save /boot/\xff\xfe\xc3/home", "Nothing changed.", false},
+        TextCase{"AWordLongerThanTheScreenHolds",
+                 "Could not save " + LongPath(5000, "nested-folder") + ": Not a directory",
+                 "/nested-folder/nested-folder/nested-folder", "Not a directory", true},
+        TextCase{"MoreLinesThanTheScreenHolds", ManyLines(300), "line 1 line 2", "line 300", true},
+        TextCase{"LongAndNotUTF8",
+                 "Could not save " + LongPath(5000, "\xff\xfe") + ": Not a directory",
+                 "/\xff\xfe/\xff\xfe/\xff\xfe", "Not a directory", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct IconCase {
     const char* name;

@@ -254,6 +254,52 @@ TEST_F(DrawingTest, TextSitsOnItsBaselineWithinItsMeasuredWidth) {
     EXPECT_GT(inkOnBaseline, 0);
 }
 
+// Bytes that are not UTF-8 show as replacement characters, measure as they
+// do, and neither the rest of the string nor what is drawn after it is lost.
+TEST_F(DrawingTest, TextThatIsNotUTF8IsDrawnWholeWithReplacementCharacters) {
+    const char* const broken =
+        "A\xff\xfe"
+        "B\xe2\x82 end";
+    const char* const replaced =
+        "A\xef\xbf\xbd\xef\xbf\xbd"
+        "B\xef\xbf\xbd end";
+    WindowDriver driver = Show(100, 40, [broken, replaced](TestView* view, BRect) {
+        view->DrawString(replaced, BPoint(2, 14));
+        view->DrawString(broken, BPoint(2, 34));
+        view->SetHighColor(kRed);
+        view->FillRect(BRect(96, 36, 99, 39));
+    });
+    struct Widths {
+        float broken, replaced, plainBefore, plainAfter;
+    };
+    std::optional<Widths> widths = kit::test::Read<Widths>(fWindow, [&] {
+        Widths widths;
+        widths.plainBefore = fView->StringWidth("Hello");
+        widths.broken = fView->StringWidth(broken);
+        widths.replaced = fView->StringWidth(replaced);
+        widths.plainAfter = fView->StringWidth("Hello");
+        return widths;
+    });
+    ASSERT_TRUE(widths);
+    EXPECT_EQ(widths->broken, widths->replaced);
+    EXPECT_GT(widths->broken, widths->plainBefore);
+    EXPECT_EQ(widths->plainAfter, widths->plainBefore) << "measuring goes on as before";
+
+    // The broken line shows exactly what the replaced one does, 20 rows lower.
+    int ink = 0;
+    for (int y = 0; y < 20; y++) {
+        for (int x = 0; x < 95; x++) {
+            std::optional<rgb_color> above = driver.Pixel(x, y);
+            std::optional<rgb_color> below = driver.Pixel(x, y + 20);
+            ASSERT_TRUE(above && below);
+            ASSERT_EQ(*above, *below) << "at " << x << "," << y;
+            ink += *above != kWhite ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_EQ(driver.Pixel(98, 38), kRed) << "what is drawn after the text shows";
+}
+
 TEST_F(DrawingTest, DrawingOutsideDrawShowsOnceTheMessageIsHandled) {
     WindowDriver driver = Show(4, 2, nullptr);
     ASSERT_TRUE(kit::test::RunOn(fWindow, [this] {
