@@ -11,6 +11,7 @@
 
 #include "server/Display.h"
 #include "server/X11Atoms.h"
+#include "server/X11Visual.h"
 
 #include <X11/Xlib.h>
 
@@ -57,7 +58,7 @@ private:
         InputEvent event;
     };
 
-    X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd);
+    X11Display(::Display* display, std::unique_ptr<X11Visual> visual, int wakeFd);
 
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
@@ -72,8 +73,7 @@ private:
     bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
-    Visual* fVisual;
-    Colormap fColormap;
+    std::unique_ptr<X11Visual> fVisual;
     XIM fInputMethod = nullptr;  // null when there is none
     bool fKeyboardReady = false;
     X11Atoms fAtoms;

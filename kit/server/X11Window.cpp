@@ -62,7 +62,7 @@ bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
 
 }  // namespace
 
-X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener)
+X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, DisplayListener* listener)
     : fDisplay(display),
       fXid(xid),
       fVisual(visual),
@@ -190,22 +190,16 @@ void X11Window::Present(cairo_surface_t* surface) {
     if (fBacking == 0 || width != fWidth || height != fHeight) {
         if (fBacking != 0)
             XFreePixmap(fDisplay, fBacking);
-        fBacking = XCreatePixmap(fDisplay, fXid, width, height, 24);
+        fBacking = XCreatePixmap(fDisplay, fXid, width, height, fVisual->Depth());
         fWidth = width;
         fHeight = height;
         XSetWindowBackgroundPixmap(fDisplay, fXid, fBacking);
     }
-    // An image over the surface's own pixels, 0x00RRGGBB words in host
-    // order (Xlib swaps them for the server), sent as they are.
-    XImage* image = XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(data),
-                                 width, height, 32, cairo_image_surface_get_stride(surface));
+    XImage* image = fVisual->ImageOf(surface);
     if (image == nullptr)
         return;
-    const uint32 probe = 1;
-    image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
     XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
-    image->data = nullptr;  // the surface owns the pixels
-    XDestroyImage(image);
+    X11Visual::Release(image, surface);
     // Repaints the window from its new background (nothing while unmapped).
     XClearWindow(fDisplay, fXid);
 }

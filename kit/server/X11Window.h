@@ -8,6 +8,7 @@
 
 #include "server/Display.h"
 #include "server/X11Atoms.h"
+#include "server/X11Visual.h"
 
 #include <X11/Xlib.h>
 
@@ -18,7 +19,7 @@ namespace kit {
 
 class X11Window {
 public:
-    X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener);
+    X11Window(::Display* display, Window xid, X11Visual* visual, DisplayListener* listener);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -54,7 +55,7 @@ public:
 private:
     ::Display* fDisplay;
     Window fXid;
-    Visual* fVisual;
+    X11Visual* fVisual;
     GC fGc;
     XIC fInputContext = nullptr;
     DisplayListener* fListener;

@@ -26,7 +26,8 @@ public:
                                              std::string* error = nullptr);
     // The first half of Start: the folder, the boot volume and the X server,
     // so that a test can set up the boot volume before it launches.
-    static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr);
+    static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr,
+                                               const XvfbOptions& server = {});
     // The second half: starts `program` once, with `env` changing its
     // environment beyond DISPLAY and MORAVEL_BOOT. False, with the reason in
     // `error`, when it cannot be started.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 namespace e2e {
 
@@ -19,6 +20,17 @@ const milliseconds kToolTimeout(10000);
 // look come back empty.
 int IgnoreXError(::Display*, XErrorEvent*) {
     return 0;
+}
+
+// A true-colour pixel's channel under `mask`, as 8 bits.
+uint32_t Scale8(unsigned long pixel, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        shift++;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
 }
 
 }  // namespace
@@ -39,7 +51,8 @@ std::unique_ptr<XClient> XClient::Connect(const std::string& display, std::strin
             *error = "the X server " + display + " has no DAMAGE extension";
         return nullptr;
     }
-    XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
+    XSelectInput(connection, DefaultRootWindow(connection),
+                 SubstructureNotifyMask | PropertyChangeMask);
     XSync(connection, False);
     return std::unique_ptr<XClient>(new XClient(connection, eventBase));
 }
@@ -70,6 +83,16 @@ bool XClient::NextEvent(XEvent* event, const Deadline& deadline) {
 
 std::vector<Window> XClient::TopLevelWindows() {
     std::vector<Window> windows;
+    // Under a window manager the clients' windows are inside its frames.
+    if (!Property32(Root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+        for (unsigned long client : Property32(Root(), "_NET_CLIENT_LIST_STACKING")) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(fDisplay, client, &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                windows.push_back(client);
+        }
+        return windows;
+    }
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -269,10 +292,31 @@ Surface XClient::Capture(Window window) {
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height));
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
+    const Visual* visual = attributes.visual;
+    // Colormap pixels are looked up once each.
+    std::map<unsigned long, uint32_t> colours;
     for (int y = 0; y < attributes.height; y++) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < attributes.width; x++)
-            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
+        for (int x = 0; x < attributes.width; x++) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            if (visual->c_class == TrueColor) {
+                row[x] = Scale8(pixel, visual->red_mask) << 16 |
+                         Scale8(pixel, visual->green_mask) << 8 | Scale8(pixel, visual->blue_mask);
+                continue;
+            }
+            auto known = colours.find(pixel);
+            if (known == colours.end()) {
+                XColor cell = {};
+                cell.pixel = pixel;
+                XQueryColor(fDisplay, attributes.colormap, &cell);
+                known = colours
+                            .emplace(pixel, static_cast<uint32_t>(cell.red >> 8) << 16 |
+                                                static_cast<uint32_t>(cell.green >> 8) << 8 |
+                                                static_cast<uint32_t>(cell.blue >> 8))
+                            .first;
+            }
+            row[x] = known->second;
+        }
     }
     cairo_surface_mark_dirty(surface.get());
     XDestroyImage(image);

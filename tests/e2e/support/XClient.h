@@ -32,8 +32,9 @@ public:
     ::Display* Raw() const { return fDisplay; }
     Window Root() const;
 
-    // The top-level windows on screen (children of the root, mapped, not
-    // override-redirect), bottom to top.
+    // The top-level windows on screen, bottom to top: the window manager's
+    // client list when one runs, else the root's mapped children that are not
+    // override-redirect.
     std::vector<Window> TopLevelWindows();
     // Waits for a top-level window on screen that `match` accepts; 0 when none
     // came in time.
@@ -68,7 +69,7 @@ public:
     void Focus(Window window);
     Window FocusedWindow();
 
-    // The window's content as an RGB24 surface.
+    // The window's content as an RGB24 surface, whatever the window's visual.
     Surface Capture(Window window);
     // Waits until `accept` holds for the window's content, looking again at
     // every change the server reports (X DAMAGE). False on time-out.
