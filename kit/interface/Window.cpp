@@ -60,6 +60,20 @@ cairo_surface_t* MakeSurface(BRect frame) {
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
+// What shows where a window manager makes the window larger than its
+// content: the colour of the view that fills the window, else the panel's.
+uint32 BackgroundOf(BView* topView, BRect bounds) {
+    rgb_color color = ui_color(B_PANEL_BACKGROUND_COLOR);
+    for (int32 i = 0; BView* child = topView->ChildAt(i); i++) {
+        const rgb_color viewColor = child->ViewColor();
+        if (child->Frame().Contains(bounds) && viewColor != B_TRANSPARENT_COLOR) {
+            color = viewColor;
+            break;
+        }
+    }
+    return (uint32)color.red << 16 | (uint32)color.green << 8 | color.blue;
+}
+
 // Clips to the pixels of an inclusive window rectangle.
 void ClipTo(cairo_t* cairo, BRect rect) {
     cairo_rectangle(cairo, rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
@@ -186,6 +200,7 @@ void BWindow::Show() {
             request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
             request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
             request.modal = IsModal();
+            request.background = BackgroundOf(fTopView, Bounds());
             request.instanceName = program_invocation_short_name;
             request.className = program_invocation_short_name;
             fDisplayId = fDisplay->CreateWindow(request, fEventPoster.get());

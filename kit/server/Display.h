@@ -60,7 +60,10 @@ struct WindowSpec {
     bool resizable = true;
     bool zoomable = true;
     bool minimizable = true;
-    bool modal = false;        // an alert: stays above its application's windows
+    bool modal = false;  // an alert: stays above its application's windows
+    // 0xRRGGBB: what shows where a window manager makes the window larger
+    // than its content.
+    uint32 background = 0xffffff;
     std::string instanceName;  // WM_CLASS, e.g. the program's name
     std::string className;
 };

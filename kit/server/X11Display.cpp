@@ -104,8 +104,11 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
     std::lock_guard<std::mutex> lock(fLock);
     const int screen = DefaultScreen(fDisplay);
 
+    const unsigned long background =
+        fVisual->PixelOf((request.background >> 16) & 0xff, (request.background >> 8) & 0xff,
+                         request.background & 0xff);
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = fVisual->PixelOf(0xff, 0xff, 0xff);
+    attributes.background_pixel = background;
     attributes.border_pixel = 0;
     attributes.colormap = fVisual->GetColormap();
     attributes.bit_gravity = NorthWestGravity;
@@ -116,7 +119,8 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
         CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attributes);
 
     const display_window_id id = fNextId++;
-    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual.get(), listener);
+    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual.get(), request.width,
+                                              request.height, background, listener);
     window->Describe(request, fAtoms);
     window->SetTitle(request.title, fAtoms);
     fIds[xid] = id;
@@ -436,7 +440,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
         case LeaveNotify:
             // The pointer's last place, outside the window, so that views see
             // it leave.
-            if (event.xcrossing.mode != NotifyNormal)
+            if (event.xcrossing.mode != NotifyNormal || event.xcrossing.detail == NotifyInferior)
                 return;
             input.type = InputEvent::Type::MouseMoved;
             input.x = event.xcrossing.x;

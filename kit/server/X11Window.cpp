@@ -62,12 +62,24 @@ bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
 
 }  // namespace
 
-X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, DisplayListener* listener)
+X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int width, int height,
+                     unsigned long background, DisplayListener* listener)
     : fDisplay(display),
       fXid(xid),
       fVisual(visual),
       fGc(XCreateGC(display, xid, 0, nullptr)),
-      fListener(listener) {}
+      fListener(listener),
+      fWidth(width),
+      fHeight(height) {
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = background;
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    fContent = XCreateWindow(display, xid, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWBorderPixel | CWBitGravity,
+                             &attributes);
+    XMapWindow(display, fContent);
+}
 
 void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     // Placed where asked, the position being that of the content area, and of
@@ -191,17 +203,19 @@ void X11Window::Present(cairo_surface_t* surface) {
         if (fBacking != 0)
             XFreePixmap(fDisplay, fBacking);
         fBacking = XCreatePixmap(fDisplay, fXid, width, height, fVisual->Depth());
+        if (width != fWidth || height != fHeight)
+            XResizeWindow(fDisplay, fContent, width, height);
         fWidth = width;
         fHeight = height;
-        XSetWindowBackgroundPixmap(fDisplay, fXid, fBacking);
+        XSetWindowBackgroundPixmap(fDisplay, fContent, fBacking);
     }
     XImage* image = fVisual->ImageOf(surface);
     if (image == nullptr)
         return;
     XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
     X11Visual::Release(image, surface);
-    // Repaints the window from its new background (nothing while unmapped).
-    XClearWindow(fDisplay, fXid);
+    // Repaints the content from its new background (nothing while unmapped).
+    XClearWindow(fDisplay, fContent);
 }
 
 int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {

@@ -293,6 +293,59 @@ TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
     EXPECT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
 }
 
+TEST_F(X11DisplayTest, WindowMadeLargerShowsItsBackgroundAroundOneCopyOfTheContent) {
+    RecordingListener listener;
+    kit::display_window_id id = 0;
+    kit::WindowSpec request = MakeSpec("Larger");
+    request.background = 0x336699;
+    const Window window = Show(request, &listener, &id);
+    ASSERT_NE(window, 0u);
+    Surface picture = MakePicture(request.width, request.height);
+    fDisplay->Present(id, picture.get());
+    ASSERT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+
+    // Another client (or a window manager) makes it larger, then smaller.
+    ::Display* x = fClient->Raw();
+    XResizeWindow(x, window, 640, 400);
+    XSync(x, False);
+    auto showsPictureIn = [](cairo_surface_t* content, int width, int height) {
+        for (int i = 0; i < 4; i++) {
+            const int left = (i % 2) * 158, top = (i / 2) * 80;
+            if (left + 1 >= width || top + 1 >= height)
+                continue;
+            if (PixelAt(content, left + 1, top + 1) != kQuarterColors[i])
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(fClient->WaitForContent(
+        window,
+        [&](cairo_surface_t* content) {
+            if (cairo_image_surface_get_width(content) != 640 || !showsPictureIn(content, 316, 161))
+                return false;
+            // Where a tiled copy would start, and the far corner.
+            for (auto [px, py] : {std::pair{316, 0}, std::pair{317, 80}, std::pair{0, 161},
+                                  std::pair{400, 200}, std::pair{639, 399}}) {
+                if (PixelAt(content, px, py) != 0x336699)
+                    return false;
+            }
+            return true;
+        },
+        kWait));
+
+    XResizeWindow(x, window, 200, 100);
+    XSync(x, False);
+    Surface again = MakePicture(request.width, request.height);
+    fDisplay->Present(id, again.get());
+    EXPECT_TRUE(fClient->WaitForContent(
+        window,
+        [&](cairo_surface_t* content) {
+            return cairo_image_surface_get_width(content) == 200 &&
+                   showsPictureIn(content, 200, 100);
+        },
+        kWait));
+}
+
 struct ButtonCase {
     const char* xButton;
     uint32 buttons;
