@@ -5,6 +5,7 @@
 #include <Message.h>
 
 #include "app/MessagePort.h"
+#include "interface/AppModality.h"
 #include "server/KeyCodes.h"
 
 #include <chrono>
@@ -19,10 +20,15 @@ static_assert((char)B_TAB == kit::kTabKey && (char)B_UP_ARROW == kit::kUpArrowKe
 
 namespace kit {
 
-DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port)
-    : fPort(std::move(port)) {}
+DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port, bool modal)
+    : fPort(std::move(port)), fModal(modal) {}
 
 void DisplayEventPoster::DisplayInput(const InputEvent& event) {
+    // Activation is news, not a request: it always passes.
+    const bool userInput =
+        event.type != InputEvent::Type::Activated && event.type != InputEvent::Type::Deactivated;
+    if (userInput && !fModal && ModalWindowUp())
+        return;
     BMessage message = MessageFor(event);
     if (message.what != 0)
         fPort->PostMessage(message, nullptr, false);

@@ -7,6 +7,7 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
+#include "interface/AppModality.h"
 #include "interface/DisplayEventPoster.h"
 #include "interface/InputRouter.h"
 #include "server/Display.h"
@@ -114,12 +115,13 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fFrame = frame;
     fShowLevel = 1;
     fStarted = false;
+    fModalShown = false;
     fSurface = MakeSurface(frame);
     fPresentPending = false;
     fWakePending = false;
     fDisplay = nullptr;
     fDisplayId = -1;
-    fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort);
+    fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort, IsModal());
 
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
     fTopView->fWindow = this;
@@ -139,6 +141,8 @@ BWindow::~BWindow() {
     // No input may arrive for a window that is going away.
     if (fDisplay != nullptr && fDisplayId >= 0)
         fDisplay->DestroyWindow(fDisplayId);
+    if (fModalShown)
+        kit::ModalWindowGone();
     while (fTopView->CountChildren() > 0) {
         BView* child = fTopView->ChildAt(fTopView->CountChildren() - 1);
         fTopView->RemoveChild(child);
@@ -189,6 +193,10 @@ void BWindow::Show() {
         fShowLevel = 0;
         fDirty = Bounds();
         fDisplay = kit::GetDisplay();
+        if (IsModal()) {
+            fModalShown = true;
+            kit::ModalWindowShown();
+        }
         if (fDisplay != nullptr) {
             kit::WindowSpec request;
             request.title = fTitle;
@@ -201,6 +209,8 @@ void BWindow::Show() {
             request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
             request.modal = IsModal();
             request.background = BackgroundOf(fTopView, Bounds());
+            if (request.modal)
+                request.transientFor = _ModalParentId();
             request.instanceName = program_invocation_short_name;
             request.className = program_invocation_short_name;
             fDisplayId = fDisplay->CreateWindow(request, fEventPoster.get());
@@ -223,6 +233,23 @@ void BWindow::Show() {
         _Invalidate(Bounds());
     }
     Unlock();
+}
+
+int32 BWindow::_ModalParentId() const {
+    if (be_app == nullptr)
+        return -1;
+    const BWindow* parent = nullptr;
+    for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+        if (window == this || window->IsModal() || !window->fStarted || window->fDisplayId < 0)
+            continue;
+        if (window->_IsLooperThread()) {
+            parent = window;
+            break;
+        }
+        if (parent == nullptr && !window->IsHidden())
+            parent = window;
+    }
+    return parent != nullptr ? parent->fDisplayId : -1;
 }
 
 void BWindow::Hide() {

@@ -61,6 +61,8 @@ struct WindowSpec {
     bool zoomable = true;
     bool minimizable = true;
     bool modal = false;  // an alert: stays above its application's windows
+    // The window a modal one belongs to (and is kept above), or none.
+    int32 transientFor = -1;
     // 0xRRGGBB: what shows where a window manager makes the window larger
     // than its content.
     uint32 background = 0xffffff;

@@ -23,6 +23,8 @@ constexpr AtomName kAtomNames[] = {
     {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
     {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
     {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+    {"_NET_WM_STATE", &X11Atoms::netWmState},
+    {"_NET_WM_STATE_MODAL", &X11Atoms::netWmStateModal},
     {"_NET_SUPPORTED", &X11Atoms::netSupported},
     {"_NET_ACTIVE_WINDOW", &X11Atoms::netActiveWindow},
     {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},

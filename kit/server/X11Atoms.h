@@ -18,6 +18,8 @@ struct X11Atoms {
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWmWindowTypeDialog;
+    Atom netWmState;
+    Atom netWmStateModal;
     Atom netSupported;
     Atom netActiveWindow;
     Atom motifWmHints;

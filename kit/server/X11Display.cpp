@@ -123,6 +123,9 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
                                               request.height, background, listener);
     window->Describe(request, fAtoms);
     window->SetTitle(request.title, fAtoms);
+    // Window managers keep a transient window above the one it belongs to.
+    if (X11Window* parent = Find(request.transientFor))
+        XSetTransientForHint(fDisplay, xid, parent->Xid());
     fIds[xid] = id;
     fWindows[id] = std::move(window);
     WakeIfQueued();

@@ -75,9 +75,9 @@ X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int widt
     attributes.background_pixel = background;
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    fContent = XCreateWindow(display, xid, 0, 0, width, height, 0, CopyFromParent, InputOutput,
-                             CopyFromParent, CWBackPixel | CWBorderPixel | CWBitGravity,
-                             &attributes);
+    fContent =
+        XCreateWindow(display, xid, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixel | CWBorderPixel | CWBitGravity, &attributes);
     XMapWindow(display, fContent);
 }
 
@@ -131,6 +131,12 @@ void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     const Atom type = request.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
     XChangeProperty(fDisplay, fXid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    // A modal window starts in the modal state, which the window manager
+    // reads when it maps the window.
+    if (request.modal) {
+        XChangeProperty(fDisplay, fXid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&atoms.netWmStateModal), 1);
+    }
 
     if (!request.resizable || !request.zoomable || !request.minimizable) {
         MotifWmHints motif = {};

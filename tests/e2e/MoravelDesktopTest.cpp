@@ -9,12 +9,17 @@
 #include "MoravelScreen.h"
 #include "Surface.h"
 
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 namespace e2e {
 namespace {
 
 const milliseconds kWait(20000);
+const char kSettingsFile[] = "/boot/home/config/settings/kernel/drivers/vesa";
 
 struct Desktop {
     const char* name;
@@ -109,10 +114,105 @@ TEST_P(MoravelDesktopTest, ShowsItsWindowInPlaceInItsOwnColours) {
     EXPECT_GE(black, 10 * Scale() * Scale()) << "black pixels of the Save label";
 }
 
+// A row shows as selected when no pixel across the list is white.
+bool RowSelected(cairo_surface_t* screen, int y, int scale) {
+    for (int x = kListLeft * scale; x <= kListRight * scale; x++) {
+        if (PixelAt(screen, x, y * scale + scale / 2) == 0xffffff)
+            return false;
+    }
+    return true;
+}
+
+// Rows are 15 to 17 pixels high: these fall on the first and second rows.
+const Point kFirstRow = {60, kListTop + 7};
+const Point kSecondRow = {60, kListTop + 23};
+
+TEST_P(MoravelDesktopTest, KeysGoToTheWindowAfterAClick) {
+    // A click in the list selects a row and, under a window manager, gives
+    // the window the keyboard; keys are typed to whatever has it.
+    if (!GetParam().windowManager)
+        fSession->Client().Focus(fWindow);
+    ASSERT_TRUE(fSession->Click(fWindow, At(kFirstRow).x, At(kFirstRow).y));
+    XClient& client = fSession->Client();
+    auto rowSelected = [&](int y) {
+        return client.WaitForContent(
+            fWindow, [&](cairo_surface_t* screen) { return RowSelected(screen, y, Scale()); },
+            kWait);
+    };
+    ASSERT_TRUE(rowSelected(kFirstRow.y));
+    ASSERT_TRUE(Xdotool(fSession->DisplayName(), {"key", "Down"}));
+    EXPECT_TRUE(rowSelected(kSecondRow.y)) << "the key did not reach the list";
+}
+
+TEST_P(MoravelDesktopTest, ClosesFromTheWindowManager) {
+    XClient& client = fSession->Client();
+    if (GetParam().windowManager)
+        client.RequestClose(fWindow);
+    else
+        client.SendDeleteWindow(fWindow);
+    ChildProcess& process = fSession->Process();
+    ASSERT_TRUE(process.WaitExit(kWait)) << "still running after the close";
+    EXPECT_TRUE(process.ExitedNormally()) << fSession->Stderr();
+    EXPECT_EQ(process.ExitCode(), 0) << fSession->Stderr();
+}
+
+// The about box belongs to the main window and is modal: the window manager
+// keeps it above, and what the user does to the main window meanwhile (a
+// click on Save, its close box) is dropped, not done once the box is gone.
+TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
+    XClient& client = fSession->Client();
+    ASSERT_TRUE(fSession->Click(fWindow, At(kLogo).x, At(kLogo).y));
+    const Window about = fSession->WaitForOtherWindow(fWindow, kWait);
+    ASSERT_NE(about, 0u) << "no about box";
+    Window transientFor = 0;
+    XGetTransientForHint(client.Raw(), about, &transientFor);
+    EXPECT_EQ(transientFor, fWindow);
+    std::vector<std::string> state;
+    for (unsigned long atom : client.Property32(about, "_NET_WM_STATE"))
+        state.push_back(client.AtomName(atom));
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
+    const std::vector<unsigned long> type = client.Property32(about, "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(client.AtomName(type[0]), "_NET_WM_WINDOW_TYPE_DIALOG");
+
+    if (GetParam().windowManager) {
+        // A task bar raises the main window: the about box stays above it.
+        client.RequestActivate(fWindow);
+        XRaiseWindow(client.Raw(), fWindow);
+        ASSERT_TRUE(client.SyncWithWindowManager(kWait));
+        const std::vector<Window> stack = client.TopLevelWindows();
+        const auto mainAt = std::find(stack.begin(), stack.end(), fWindow);
+        const auto aboutAt = std::find(stack.begin(), stack.end(), about);
+        ASSERT_TRUE(mainAt != stack.end() && aboutAt != stack.end());
+        EXPECT_GT(aboutAt - stack.begin(), mainAt - stack.begin()) << "the main window is above";
+    }
+
+    // The user moves the box aside, clicks Save and the close box.
+    ASSERT_TRUE(
+        Xdotool(fSession->DisplayName(), {"windowmove", std::to_string(about), "600", "500"}));
+    ASSERT_TRUE(client.WaitUntil([&] { return client.Geometry(about).y >= 500; }, kWait));
+    ASSERT_TRUE(fSession->Click(fWindow, At(kSaveButton).x, At(kSaveButton).y));
+    if (GetParam().windowManager)
+        client.RequestClose(fWindow);
+    else
+        client.SendDeleteWindow(fWindow);
+
+    ASSERT_TRUE(fSession->Keys(about, {"Return"}));
+    ASSERT_TRUE(client.WaitForDestroy(about, kWait)) << "the about box stayed";
+    // Whatever was queued is done once a later click shows.
+    ASSERT_TRUE(fSession->Click(fWindow, At(kFirstRow).x, At(kFirstRow).y));
+    ASSERT_TRUE(client.WaitForContent(
+        fWindow, [&](cairo_surface_t* screen) { return RowSelected(screen, kFirstRow.y, Scale()); },
+        kWait));
+    EXPECT_FALSE(fSession->Process().WaitExit(milliseconds(0))) << "it quit";
+    EXPECT_FALSE(std::filesystem::exists(fSession->BootPath(kSettingsFile))) << "it saved";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, MoravelDesktopTest,
                          ::testing::Values(Desktop{"Depth16", 16, false, 1},
                                            Desktop{"Depth8", 8, false, 1},
-                                           Desktop{"Depth30", 30, false, 1}),
+                                           Desktop{"Depth30", 30, false, 1},
+                                           Desktop{"Openbox", 24, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

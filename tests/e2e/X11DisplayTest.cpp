@@ -132,6 +132,15 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     request.resizable = param.resizable;
     request.zoomable = param.zoomable;
     request.modal = param.modal;
+    // A modal window belongs to another one.
+    RecordingListener parentListener;
+    kit::display_window_id parentId = -1;
+    Window parent = 0;
+    if (param.modal) {
+        parent = Show(MakeSpec("Parent"), &parentListener, &parentId);
+        ASSERT_NE(parent, 0u);
+        request.transientFor = parentId;
+    }
     RecordingListener listener;
     const Window window = Show(request, &listener);
     ASSERT_NE(window, 0u);
@@ -151,6 +160,13 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     EXPECT_EQ(AtomNames(window, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{param.modal ? "_NET_WM_WINDOW_TYPE_DIALOG"
                                                    : "_NET_WM_WINDOW_TYPE_NORMAL"});
+
+    Window transientFor = 0;
+    XGetTransientForHint(fClient->Raw(), window, &transientFor);
+    EXPECT_EQ(transientFor, parent);
+    EXPECT_EQ(
+        AtomNames(window, "_NET_WM_STATE"),
+        param.modal ? std::vector<std::string>{"_NET_WM_STATE_MODAL"} : std::vector<std::string>{});
 
     std::optional<XSizeHints> hints = fClient->NormalHints(window);
     ASSERT_TRUE(hints);

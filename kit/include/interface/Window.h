@@ -125,6 +125,8 @@ private:
     kit::Painter* _DirectPainter(BView* view);
     void _EndDirectDrawing();
     void _ViewDetached(BView* view);
+    // The display window that a modal window belongs to, or -1.
+    int32 _ModalParentId() const;
 
     std::string fTitle;
     window_type fType;
@@ -135,6 +137,7 @@ private:
     BRect fFrame;  // the content area on the screen
     int32 fShowLevel;
     bool fStarted;
+    bool fModalShown;  // counted as the application's modal window on screen
 
     BView* fTopView;
     // The focus, the mouse and activation.

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -266,6 +267,51 @@ void XClient::SendDeleteWindow(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(fDisplay, window, False, NoEventMask, &event);
     XSync(fDisplay, False);
+}
+
+namespace {
+
+void SendToRoot(::Display* display, Window window, Atom type, long data0, long data1 = 0) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = data0;
+    event.xclient.data.l[1] = data1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+void XClient::RequestActivate(Window window) {
+    SendToRoot(fDisplay, window, InternAtom("_NET_ACTIVE_WINDOW"), 2, CurrentTime);
+    XSync(fDisplay, False);
+}
+
+void XClient::RequestClose(Window window) {
+    SendToRoot(fDisplay, window, InternAtom("_NET_CLOSE_WINDOW"), CurrentTime, 2);
+    XSync(fDisplay, False);
+}
+
+bool XClient::SyncWithWindowManager(milliseconds timeout) {
+    // A window manager that is still starting may drop requests; each try
+    // waits a little for its answer before it asks again.
+    const milliseconds kTry(250);
+    Deadline deadline(timeout);
+    bool answered = false;
+    while (!answered && !deadline.Passed()) {
+        const Window probe = XCreateSimpleWindow(fDisplay, Root(), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(fDisplay, probe, PropertyChangeMask);
+        SendToRoot(fDisplay, probe, InternAtom("_NET_REQUEST_FRAME_EXTENTS"), 0);
+        XSync(fDisplay, False);
+        answered = WaitUntil([&] { return !Property32(probe, "_NET_FRAME_EXTENTS").empty(); },
+                             std::min(kTry, milliseconds(deadline.RemainingMs())));
+        XDestroyWindow(fDisplay, probe);
+        XSync(fDisplay, False);
+    }
+    return answered;
 }
 
 void XClient::Focus(Window window) {

@@ -65,6 +65,16 @@ public:
 
     // Sends what a window manager's close box sends: WM_DELETE_WINDOW.
     void SendDeleteWindow(Window window);
+    // Asks the window manager, as a pager or task bar does, to activate
+    // (raise and focus) the window, or to close it.
+    void RequestActivate(Window window);
+    void RequestClose(Window window);
+    // Waits until the window manager handled every request sent before: it
+    // answers a request for frame extents, made after them, in order (asked
+    // again while it is starting and may drop it). False when it did not in
+    // time.
+    bool SyncWithWindowManager(milliseconds timeout);
+
     // Gives the keyboard focus to `window` and waits until the server did.
     void Focus(Window window);
     Window FocusedWindow();
