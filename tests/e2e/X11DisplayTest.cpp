@@ -88,15 +88,17 @@ protected:
         ASSERT_TRUE(fDisplay) << error;
     }
 
-    // Shows a window made from `request` and waits until it is on screen.
+    // Shows a window made from `request` and waits until it is on screen,
+    // known by its title as shown (`shown`, when that is not the title).
     Window Show(const kit::WindowSpec& request, kit::DisplayListener* listener,
-                kit::display_window_id* id = nullptr) {
+                kit::display_window_id* id = nullptr, const char* shown = nullptr) {
         const kit::display_window_id made = fDisplay->CreateWindow(request, listener);
         fDisplay->ShowWindow(made);
         if (id != nullptr)
             *id = made;
+        const std::string title = shown != nullptr ? shown : request.title;
         return fClient->WaitForWindow(
-            [&](Window window) { return fClient->NetWmName(window) == request.title; }, kWait);
+            [&](Window window) { return fClient->NetWmName(window) == title; }, kWait);
     }
 
     std::vector<std::string> AtomNames(Window window, const char* property) {
@@ -117,6 +119,7 @@ struct HintsCase {
     bool zoomable;
     bool modal;
     const char* title;  // WM_NAME holds Latin-1 titles as such, others as compound text
+    const char* shown;  // the title as sent: control characters become spaces
 };
 
 void PrintTo(const HintsCase& c, std::ostream* out) {
@@ -142,7 +145,7 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
         request.transientFor = parentId;
     }
     RecordingListener listener;
-    const Window window = Show(request, &listener);
+    const Window window = Show(request, &listener, nullptr, param.shown);
     ASSERT_NE(window, 0u);
 
     const XClient::Rect rect = fClient->Geometry(window);
@@ -150,7 +153,8 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     EXPECT_EQ(rect.y, 100);
     EXPECT_EQ(rect.width, 316);
     EXPECT_EQ(rect.height, 161);
-    EXPECT_EQ(fClient->WmName(window), request.title);
+    EXPECT_EQ(fClient->WmName(window), param.shown);
+    EXPECT_EQ(fClient->NetWmName(window), param.shown);
     EXPECT_EQ(fClient->WmClass(window),
               std::make_pair(std::string("moravel"), std::string("Moravel")));
     EXPECT_EQ(fClient->Property32(window, "_NET_WM_PID"),
@@ -198,10 +202,14 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, X11WindowHintsTest,
-    ::testing::Values(HintsCase{"Fixed", false, false, false, "Moravel \xc2\xb7 \xc3\x9c"},
-                      HintsCase{"Resizable", true, true, false, "Moravel"},
-                      HintsCase{"ResizableNotZoomable", true, false, false, "Mode \xe2\x82\xac"},
-                      HintsCase{"ModalAlert", false, false, true, "Moravel \n"}),
+    ::testing::Values(HintsCase{"Fixed", false, false, false, "Moravel \xc2\xb7 \xc3\x9c",
+                                "Moravel \xc2\xb7 \xc3\x9c"},
+                      HintsCase{"Resizable", true, true, false, "Moravel", "Moravel"},
+                      HintsCase{"ResizableNotZoomable", true, false, false,
+                                "Mode\t\xe2\x82\xac\x7f", "Mode \xe2\x82\xac "},
+                      HintsCase{"ModalAlert", false, false, true, "Moravel \n", "Moravel  "},
+                      HintsCase{"ControlsInUtf8", false, false, false, "\xc2\x85Mode\r\xc3\xa9",
+                                " Mode \xc3\xa9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
