@@ -7,6 +7,7 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
+#include "interface/AppIcons.h"
 #include "interface/AppModality.h"
 #include "interface/DisplayEventPoster.h"
 #include "interface/InputRouter.h"
@@ -209,6 +210,7 @@ void BWindow::Show() {
             request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
             request.modal = IsModal();
             request.background = BackgroundOf(fTopView, Bounds());
+            request.icons = kit::AppIcons();
             if (request.modal)
                 request.transientFor = _ModalParentId();
             request.instanceName = program_invocation_short_name;

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -51,6 +52,14 @@ public:
     virtual void DisplayInput(const InputEvent& event) = 0;
 };
 
+// A picture of the program for task bars and window switchers: rows of
+// non-premultiplied 0xAARRGGBB pixels.
+struct WindowIcon {
+    int32 width = 0;
+    int32 height = 0;
+    std::vector<uint32> argb;
+};
+
 struct WindowSpec {
     std::string title;
     int32 x = 0;  // screen position of the content's top-left corner
@@ -66,7 +75,8 @@ struct WindowSpec {
     // 0xRRGGBB: what shows where a window manager makes the window larger
     // than its content.
     uint32 background = 0xffffff;
-    std::string instanceName;  // WM_CLASS, e.g. the program's name
+    std::vector<WindowIcon> icons;  // any sizes; none for the display's default
+    std::string instanceName;       // WM_CLASS, e.g. the program's name
     std::string className;
 };
 

@@ -20,6 +20,7 @@ constexpr AtomName kAtomNames[] = {
     {"_NET_WM_NAME", &X11Atoms::netWmName},
     {"_NET_WM_ICON_NAME", &X11Atoms::netWmIconName},
     {"_NET_WM_PID", &X11Atoms::netWmPid},
+    {"_NET_WM_ICON", &X11Atoms::netWmIcon},
     {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
     {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
     {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},

@@ -15,6 +15,7 @@ struct X11Atoms {
     Atom netWmName;
     Atom netWmIconName;
     Atom netWmPid;
+    Atom netWmIcon;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWmWindowTypeDialog;

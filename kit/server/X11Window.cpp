@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace kit {
 
@@ -144,6 +145,23 @@ void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     const long pid = getpid();
     XChangeProperty(fDisplay, fXid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    // The icons, one after another: width, height, then the pixels, each a
+    // CARDINAL (which Xlib takes as a long).
+    std::vector<long> icons;
+    for (const WindowIcon& icon : request.icons) {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.argb.size() != static_cast<size_t>(icon.width) * icon.height)
+            continue;
+        icons.push_back(icon.width);
+        icons.push_back(icon.height);
+        icons.insert(icons.end(), icon.argb.begin(), icon.argb.end());
+    }
+    if (!icons.empty()) {
+        XChangeProperty(fDisplay, fXid, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icons.data()),
+                        static_cast<int>(icons.size()));
+    }
 
     const Atom type = request.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
     XChangeProperty(fDisplay, fXid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
@@ -112,6 +113,48 @@ TEST_P(MoravelDesktopTest, ShowsItsWindowInPlaceInItsOwnColours) {
         }
     }
     EXPECT_GE(black, 10 * Scale() * Scale()) << "black pixels of the Save label";
+}
+
+// Task bars show the program's own icons, 32 x 32 and 16 x 16: their
+// pictures, through the platform's palette, with their transparent parts.
+TEST_P(MoravelDesktopTest, CarriesItsOwnIcons) {
+    const std::vector<unsigned long> property =
+        fSession->Client().Property32(fWindow, "_NET_WM_ICON");
+    size_t at = 0;
+    for (int size : {32, 16}) {
+        SCOPED_TRACE("icon " + std::to_string(size));
+        ASSERT_GE(property.size(), at + 2 + size * size);
+        EXPECT_EQ(property[at], static_cast<unsigned long>(size));
+        EXPECT_EQ(property[at + 1], static_cast<unsigned long>(size));
+        Surface source(cairo_image_surface_create_from_png(
+            (std::string(MORAVEL_IMAGES_DIR) + "/icon-" + std::to_string(size) + ".png").c_str()));
+        ASSERT_EQ(cairo_surface_status(source.get()), CAIRO_STATUS_SUCCESS);
+        const unsigned char* data = cairo_image_surface_get_data(source.get());
+        const int stride = cairo_image_surface_get_stride(source.get());
+        int opaque = 0;
+        for (int y = 0; y < size; y++) {
+            for (int x = 0; x < size; x++) {
+                const uint32_t expected = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                const unsigned long shown = property[at + 2 + y * size + x];
+                const unsigned alpha = expected >> 24;
+                if (alpha < 128) {
+                    ASSERT_EQ(shown >> 24, 0u) << "at " << x << "," << y;
+                    continue;
+                }
+                opaque++;
+                ASSERT_EQ(shown >> 24, 0xffu) << "at " << x << "," << y;
+                for (int shift : {16, 8, 0}) {
+                    const int want =
+                        static_cast<int>((((expected >> shift) & 0xff) * 255 + alpha / 2) / alpha);
+                    const int got = static_cast<int>((shown >> shift) & 0xff);
+                    ASSERT_LE(std::abs(want - got), 0x28) << "at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(opaque, size * size / 4);
+        at += 2 + size * size;
+    }
+    EXPECT_EQ(property.size(), at);
 }
 
 // A row shows as selected when no pixel across the list is white.

@@ -270,6 +270,22 @@ TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
         kWait));
 }
 
+TEST_F(X11DisplayTest, IconsBecomeTheWindowManagersIconProperty) {
+    kit::WindowSpec request = MakeSpec("Icons");
+    request.icons = {{2, 1, {0xff102030, 0x00000000}},
+                     {1, 1, {0x80ffffff}},
+                     {2, 2, {0xff000000}}};  // the last lacks pixels and is left out
+    RecordingListener listener;
+    const Window window = Show(request, &listener);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(fClient->Property32(window, "_NET_WM_ICON"),
+              (std::vector<unsigned long>{2, 1, 0xff102030, 0, 1, 1, 0x80ffffff}));
+
+    const Window plain = Show(MakeSpec("No icons"), &listener);
+    ASSERT_NE(plain, 0u);
+    EXPECT_TRUE(fClient->Property32(plain, "_NET_WM_ICON").empty());
+}
+
 TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
     RecordingListener listener;
     const kit::WindowSpec request = MakeSpec("Early");

@@ -233,12 +233,14 @@ std::vector<unsigned long> XClient::Property32(Window window, const char* name) 
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(fDisplay, window, InternAtom(name), 0, 1024, False, AnyPropertyType,
+    if (XGetWindowProperty(fDisplay, window, InternAtom(name), 0, 65536, False, AnyPropertyType,
                            &type, &format, &count, &after, &data) == Success &&
         data != nullptr) {
+        // Xlib hands 32-bit items over as longs, sign-extended.
         if (format == 32) {
             const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
-            values.assign(items, items + count);
+            for (unsigned long i = 0; i < count; i++)
+                values.push_back(items[i] & 0xffffffffUL);
         }
         XFree(data);
     }
