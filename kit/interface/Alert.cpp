@@ -145,8 +145,11 @@ void BAlert::_Place() {
     if (!over.IsValid()) {
         int32 width = 0;
         int32 height = 0;
-        if (kit::Display* display = kit::GetDisplay())
+        if (kit::Display* display = kit::GetDisplay()) {
             display->GetScreenSize(&width, &height);
+            width /= display->Scale();
+            height /= display->Scale();
+        }
         over = BRect(0, 0, width - 1, height - 1);
     }
     BRect frame = Frame();

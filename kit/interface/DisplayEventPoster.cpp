@@ -9,6 +9,7 @@
 #include "server/KeyCodes.h"
 
 #include <chrono>
+#include <cmath>
 
 // The display reports keys, modifiers and buttons with the platform's values,
 // so they pass into the messages unchanged.
@@ -29,13 +30,17 @@ void DisplayEventPoster::DisplayInput(const InputEvent& event) {
         event.type != InputEvent::Type::Activated && event.type != InputEvent::Type::Deactivated;
     if (userInput && !fModal && ModalWindowUp())
         return;
-    BMessage message = MessageFor(event);
+    BMessage message = MessageFor(event, fScale);
     if (message.what != 0)
         fPort->PostMessage(message, nullptr, false);
 }
 
-BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
+BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
     BMessage message;
+    // The platform pixel that holds the device pixel.
+    const BPoint where = scale == 1
+                             ? BPoint(event.x, event.y)
+                             : BPoint(std::floor(event.x / scale), std::floor(event.y / scale));
     int64 when = std::chrono::duration_cast<std::chrono::microseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
                      .count();
@@ -47,7 +52,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
                            : event.type == InputEvent::Type::MouseUp ? B_MOUSE_UP
                                                                      : B_MOUSE_MOVED;
             message.AddInt64("when", when);
-            message.AddPoint("where", BPoint(event.x, event.y));
+            message.AddPoint("where", where);
             message.AddInt32("buttons", (int32)event.buttons);
             message.AddInt32("modifiers", (int32)event.modifiers);
             if (event.type == InputEvent::Type::MouseDown)
@@ -56,7 +61,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
         case InputEvent::Type::Wheel:
             message.what = B_MOUSE_WHEEL_CHANGED;
             message.AddInt64("when", when);
-            message.AddPoint("where", BPoint(event.x, event.y));
+            message.AddPoint("where", where);
             message.AddFloat("be:wheel_delta_x", 0);
             message.AddFloat("be:wheel_delta_y", event.wheelY);
             message.AddInt32("modifiers", (int32)event.modifiers);

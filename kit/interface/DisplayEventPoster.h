@@ -26,12 +26,18 @@ public:
 
     void DisplayInput(const InputEvent& event) override;
 
-    // The message for `event` (what is 0 for input the kit ignores).
-    static BMessage MessageFor(const InputEvent& event);
+    // Device pixels per platform pixel: input positions are divided by it.
+    // Set before the display window exists.
+    void SetScale(int32 scale) { fScale = scale; }
+
+    // The message for `event` (what is 0 for input the kit ignores), its
+    // position divided by `scale`.
+    static BMessage MessageFor(const InputEvent& event, int32 scale = 1);
 
 private:
     std::shared_ptr<MessagePort> fPort;
     bool fModal;
+    int32 fScale = 1;
 };
 
 }  // namespace kit

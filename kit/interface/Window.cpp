@@ -56,10 +56,16 @@ window_type TypeOf(window_look look, window_feel feel) {
     return B_UNTYPED_WINDOW;
 }
 
-cairo_surface_t* MakeSurface(BRect frame) {
+// A surface for the frame's content, `scale` device pixels to a platform
+// pixel; drawing into it stays in platform pixels.
+cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1) {
     int width = std::max(1, frame.IntegerWidth() + 1);
     int height = std::max(1, frame.IntegerHeight() + 1);
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    if (scale != 1)
+        cairo_surface_set_device_scale(surface, scale, scale);
+    return surface;
 }
 
 // What shows where a window manager makes the window larger than its
@@ -122,6 +128,7 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fWakePending = false;
     fDisplay = nullptr;
     fDisplayId = -1;
+    fScale = 1;
     fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort, IsModal());
 
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
@@ -199,12 +206,21 @@ void BWindow::Show() {
             kit::ModalWindowShown();
         }
         if (fDisplay != nullptr) {
+            // On a scaled screen every platform pixel is scale x scale device
+            // pixels; the window, its surface and its input follow.
+            fScale = std::max<int32>(1, fDisplay->Scale());
+            if (fScale != 1) {
+                _EndDirectDrawing();
+                cairo_surface_destroy(fSurface);
+                fSurface = MakeSurface(fFrame, fScale);
+                fEventPoster->SetScale(fScale);
+            }
             kit::WindowSpec request;
             request.title = fTitle;
-            request.x = (int32)fFrame.left;
-            request.y = (int32)fFrame.top;
-            request.width = fFrame.IntegerWidth() + 1;
-            request.height = fFrame.IntegerHeight() + 1;
+            request.x = (int32)fFrame.left * fScale;
+            request.y = (int32)fFrame.top * fScale;
+            request.width = (fFrame.IntegerWidth() + 1) * fScale;
+            request.height = (fFrame.IntegerHeight() + 1) * fScale;
             request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
             request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
             request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
@@ -326,7 +342,7 @@ void BWindow::MoveTo(BPoint where) {
         return;
     fFrame.OffsetTo(where);
     if (fDisplay != nullptr && fDisplayId >= 0)
-        fDisplay->MoveWindow(fDisplayId, (int32)where.x, (int32)where.y);
+        fDisplay->MoveWindow(fDisplayId, (int32)where.x * fScale, (int32)where.y * fScale);
 }
 
 void BWindow::MoveTo(float x, float y) {

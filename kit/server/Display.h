@@ -108,6 +108,11 @@ public:
     // offscreen display's are.
     virtual std::string SharedScreen() const { return ""; }
 
+    // Device pixels per platform pixel, in each direction: 2 on a high-DPI
+    // screen set to double size. Window geometry, surfaces and input given to
+    // and by the display are in device pixels.
+    virtual int32 Scale() const { return 1; }
+
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.
     virtual void GetScreenSize(int32* width, int32* height) {

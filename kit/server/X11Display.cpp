@@ -13,7 +13,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -72,9 +75,31 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
     return std::unique_ptr<Display>(new X11Display(display, std::move(visual), wakeFd));
 }
 
+int32 X11Scale(const char* gdkScale, const char* resources) {
+    if (gdkScale != nullptr && gdkScale[0] != '\0') {
+        char* end = nullptr;
+        const long scale = strtol(gdkScale, &end, 10);
+        if (*end == '\0' && scale >= 1 && scale <= 16)
+            return static_cast<int32>(scale);
+    }
+    const char* key = "Xft.dpi:";
+    for (const char* line = resources; line != nullptr && *line != '\0';) {
+        if (strncmp(line, key, strlen(key)) == 0) {
+            const double dpi = strtod(line + strlen(key), nullptr);
+            const long steps = lround(dpi / 96);
+            return static_cast<int32>(std::clamp(steps, 1L, 16L));
+        }
+        line = strchr(line, '\n');
+        if (line != nullptr)
+            line++;
+    }
+    return 1;
+}
+
 X11Display::X11Display(::Display* display, std::unique_ptr<X11Visual> visual, int wakeFd)
     : fDisplay(display),
       fVisual(std::move(visual)),
+      fScale(X11Scale(getenv("GDK_SCALE"), XResourceManagerString(display))),
       fAtoms(X11Atoms::Intern(display)),
       fWakeFd(wakeFd) {
     fThread = std::thread([this] { EventLoop(); });

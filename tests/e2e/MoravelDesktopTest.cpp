@@ -9,10 +9,12 @@
 #include "MoravelScreen.h"
 #include "Surface.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -26,7 +28,9 @@ struct Desktop {
     const char* name;
     int depth;
     bool windowManager;
-    int scale;  // GDK_SCALE, 1 for none
+    int scale;              // what the program should take from the next two
+    const char* gdkScale;   // GDK_SCALE, or null for none
+    const char* resources;  // the server's resource database, or null for none
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -65,8 +69,18 @@ protected:
         server.windowManager = desktop.windowManager;
         fSession = AppSession::Prepare(&error, server);
         ASSERT_TRUE(fSession) << error;
+        if (desktop.resources != nullptr) {
+            XClient& client = fSession->Client();
+            XChangeProperty(client.Raw(), client.Root(), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                            PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(desktop.resources),
+                            static_cast<int>(strlen(desktop.resources)));
+            XSync(client.Raw(), False);
+        }
         std::map<std::string, std::optional<std::string>> env;
-        env["GDK_SCALE"] = std::to_string(desktop.scale);
+        env["GDK_SCALE"] = desktop.gdkScale != nullptr
+                               ? std::optional<std::string>(desktop.gdkScale)
+                               : std::nullopt;
         ASSERT_TRUE(fSession->Launch(MORAVEL_BINARY, {}, env, &error)) << error;
         fWindow = fSession->WaitForWindow(kWait);
         ASSERT_NE(fWindow, 0u) << "no window: " << fSession->Stderr();
@@ -113,6 +127,28 @@ TEST_P(MoravelDesktopTest, ShowsItsWindowInPlaceInItsOwnColours) {
         }
     }
     EXPECT_GE(black, 10 * Scale() * Scale()) << "black pixels of the Save label";
+
+    // Scaled, the text is drawn at its size and the logo smoothed. Neither
+    // is an enlarged picture, whose device pixels come in runs of at least
+    // `scale` alike: some differ from both their neighbours.
+    if (Scale() > 1) {
+        auto singles = [&](int left, int top, int right, int bottom) {
+            int count = 0;
+            for (int y = top * Scale(); y <= bottom * Scale(); y++) {
+                for (int x = left * Scale() + 1; x < (right + 1) * Scale() - 1; x++) {
+                    const uint32_t pixel = PixelAt(s, x, y);
+                    count += pixel != PixelAt(s, x - 1, y) && pixel != PixelAt(s, x + 1, y);
+                }
+            }
+            return count;
+        };
+        EXPECT_GE(singles(kSaveLabelLeft, kSaveLabelTop, kSaveLabelRight, kSaveLabelBottom), 10)
+            << "the label is an enlarged bitmap";
+        EXPECT_GE(
+            singles(kLogoLeft, kLogoTop, kLogoLeft + kLogoWidth - 1, kLogoTop + kLogoHeight - 1),
+            100)
+            << "the logo is enlarged pixel by pixel";
+    }
 }
 
 // Task bars show the program's own icons, 32 x 32 and 16 x 16: their
@@ -255,10 +291,13 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, MoravelDesktopTest,
-                         ::testing::Values(Desktop{"Depth16", 16, false, 1},
-                                           Desktop{"Depth8", 8, false, 1},
-                                           Desktop{"Depth30", 30, false, 1},
-                                           Desktop{"Openbox", 24, true, 1}),
+                         ::testing::Values(Desktop{"Depth16", 16, false, 1, nullptr, nullptr},
+                                           Desktop{"Depth8", 8, false, 1, nullptr, nullptr},
+                                           Desktop{"Depth30", 30, false, 1, nullptr, nullptr},
+                                           Desktop{"Openbox", 24, true, 1, nullptr, nullptr},
+                                           Desktop{"GdkScale2", 24, false, 2, "2", nullptr},
+                                           Desktop{"XftDpi192", 16, true, 2, nullptr,
+                                                   "Xft.dpi:\t192\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -243,6 +243,25 @@ TEST(X11ServerNameTest, OneNamePerServer) {
         EXPECT_EQ(c.server, kit::X11ServerName(c.display)) << c.display;
 }
 
+TEST(X11ScaleTest, GdkScaleElseXftDpiInStepsOf96) {
+    struct Case {
+        const char* gdkScale;
+        const char* resources;
+        int32 scale;
+    };
+    for (const Case& c :
+         {Case{nullptr, nullptr, 1}, Case{"2", nullptr, 2}, Case{"3", "Xft.dpi:\t96\n", 3},
+          Case{"1", "Xft.dpi:\t192\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
+          Case{"", "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 2},
+          Case{nullptr, "Xft.dpi: 120", 1}, Case{"0", "Xft.dpi:\t288\n", 3},
+          Case{"two", nullptr, 1}, Case{nullptr, "Xft.dpi:\t40\n", 1},
+          Case{nullptr, "Xft.dpivalue:\t192\nXcursor.size: 48\n", 1}}) {
+        EXPECT_EQ(kit::X11Scale(c.gdkScale, c.resources), c.scale)
+            << (c.gdkScale ? c.gdkScale : "(unset)") << " / "
+            << (c.resources ? c.resources : "(none)");
+    }
+}
+
 TEST_F(X11DisplayTest, SharedScreenIsTheSameForEverySpellingOfTheServer) {
     std::string error;
     const std::string spelling = "unix" + fServer->Name() + ".0";

@@ -153,6 +153,7 @@ private:
 
     kit::Display* fDisplay;
     int32 fDisplayId;
+    int32 fScale;  // device pixels per pixel of the window, once shown
     std::unique_ptr<kit::DisplayEventPoster> fEventPoster;
 };
 
