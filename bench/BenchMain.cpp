@@ -26,17 +26,20 @@ const char* const kModes[] = {
 
 int Usage() {
     fprintf(stderr,
-            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] MORAVEL "
-            "MINIMAL_XLIB_WINDOW\n");
+            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
+            "[--scale N] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
 std::vector<bench::Program> Programs(const std::string& moravel, const std::string& minimal,
-                                     bool framesOnly) {
+                                     bool framesOnly, int scale) {
     std::string text = "Moravel";
     for (const char* mode : kModes)
         text += std::string("\n") + mode;
-    std::vector<bench::Program> programs = {{"Moravel", {moravel}}, {"minimal Xlib", {minimal}}};
+    // Moravel at the desktop's scale; the floor as it is.
+    std::vector<bench::Program> programs = {
+        {"Moravel", {moravel}, {{"GDK_SCALE", std::to_string(scale)}}},
+        {"minimal Xlib", {minimal}}};
     if (framesOnly)
         return programs;
     programs.push_back({"xmessage", {"xmessage", "-buttons", "Save,Save & Reboot,Cancel", text}});
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     int runs = 5;
     double idleSeconds = 10;
     bool framesOnly = false;
+    e2e::XvfbOptions screen;
+    int scale = 1;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -62,17 +67,21 @@ int main(int argc, char** argv) {
             idleSeconds = atof(argv[++i]);
         else if (strcmp(argv[i], "--frames-only") == 0)
             framesOnly = true;
+        else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
+            screen.depth = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            scale = atoi(argv[++i]);
         else if (argv[i][0] == '-')
             return Usage();
         else
             paths.push_back(argv[i]);
     }
-    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0)
+    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1)
         return Usage();
 
-    const std::vector<bench::Program> programs = Programs(paths[0], paths[1], framesOnly);
+    const std::vector<bench::Program> programs = Programs(paths[0], paths[1], framesOnly, scale);
     std::string error;
-    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error);
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error, screen);
     std::unique_ptr<e2e::XClient> client;
     if (server)
         client = e2e::XClient::Connect(server->Name(), &error);
@@ -90,6 +99,8 @@ int main(int argc, char** argv) {
     report.runs = runs;
     report.idleSeconds = idleSeconds;
     report.display = server->Name();
+    report.depth = screen.depth;
+    report.scale = scale;
     report.loadBefore = bench::LoadAverage();
     std::vector<std::vector<bench::LaunchSample>> samples(programs.size());
     std::vector<double> moravelSaves, shellSaves;

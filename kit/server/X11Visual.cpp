@@ -1,7 +1,5 @@
 #include "server/X11Visual.h"
 
-#include <GraphicsDefs.h>
-
 #include "graphics/SystemPalette.h"
 
 #include <X11/Xutil.h>
@@ -145,8 +143,16 @@ void X11Visual::PrepareMasks() {
 unsigned long X11Visual::PixelOf(uint8 red, uint8 green, uint8 blue) {
     if (IsTrueColor())
         return fRed[red] | fGreen[green] | fBlue[blue] | fOpaque;
-    const color_map* map = system_colors();
-    return PalettePixel(map->index_map[((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3)]);
+    return ColormapPixel(red, green, blue);
+}
+
+unsigned long X11Visual::ColormapPixel(unsigned red, unsigned green, unsigned blue) {
+    if (fIndexOf15.empty())
+        fIndexOf15.assign(32768, -1);
+    const int rgb15 = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+    if (fIndexOf15[rgb15] < 0)
+        fIndexOf15[rgb15] = SystemPaletteIndex(rgb15);
+    return PalettePixel(static_cast<uint8>(fIndexOf15[rgb15]));
 }
 
 unsigned long X11Visual::PalettePixel(uint8 index) {
@@ -216,7 +222,7 @@ XImage* X11Visual::ImageOf(cairo_surface_t* surface) {
     }
     image->byte_order = byteOrder;
 
-    const color_map* map = IsTrueColor() ? nullptr : system_colors();
+    const bool trueColor = IsTrueColor();
     for (int y = 0; y < height; y++) {
         const uint32* in = reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * stride);
         char* out = image->data + static_cast<size_t>(y) * image->bytes_per_line;
@@ -225,13 +231,9 @@ XImage* X11Visual::ImageOf(cairo_surface_t* surface) {
             const unsigned red = (argb >> 16) & 0xff;
             const unsigned green = (argb >> 8) & 0xff;
             const unsigned blue = argb & 0xff;
-            unsigned long pixel;
-            if (map == nullptr) {
-                pixel = fRed[red] | fGreen[green] | fBlue[blue] | fOpaque;
-            } else {
-                pixel = PalettePixel(
-                    map->index_map[((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3)]);
-            }
+            const unsigned long pixel = trueColor
+                                            ? fRed[red] | fGreen[green] | fBlue[blue] | fOpaque
+                                            : ColormapPixel(red, green, blue);
             switch (image->bits_per_pixel) {
                 case 32:
                     reinterpret_cast<uint32*>(out)[x] = static_cast<uint32>(pixel);

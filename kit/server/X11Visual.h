@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -52,6 +53,8 @@ private:
     bool IsTrueColor() const { return fClass == TrueColor; }
     // The pixel for palette index `index`, allocated on first use.
     unsigned long PalettePixel(uint8 index);
+    // The pixel of the palette colour nearest to a colour.
+    unsigned long ColormapPixel(unsigned red, unsigned green, unsigned blue);
     // Fills the tables that pack true-colour pixels.
     void PrepareMasks();
 
@@ -69,7 +72,11 @@ private:
     unsigned long fOpaque = 0;  // bits beyond the colour masks (alpha), all set
     bool fZeroCopy = false;     // pixels are Cairo's own 0x00RRGGBB words
 
-    // Colormap: the X pixel of each palette index, once it has one.
+    // Colormap: the palette index of each 15-bit colour met so far (-1 for
+    // one not yet met), and the X pixel of each palette index, once it has
+    // one. Worked out as colours come, which costs far less than the whole
+    // 32768-colour map.
+    std::vector<int16> fIndexOf15;
     unsigned long fPalettePixels[256];
     bool fPaletteAllocated[256] = {};
     bool fColormapFull = false;

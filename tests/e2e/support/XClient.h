@@ -88,6 +88,9 @@ public:
     // Waits until the window shows more than one colour.
     bool WaitForPaint(Window window, milliseconds timeout);
 
+    // The first event number of the DAMAGE extension.
+    int DamageEventBase() const { return fDamageEventBase; }
+
     // The next event within the deadline; false when none came.
     bool NextEvent(XEvent* event, const Deadline& deadline);
 
