@@ -228,4 +228,41 @@ TEST_F(WindowTest, TheCloseBoxAsksTheWindow) {
     EXPECT_EQ(App()->CountWindows(), 1);
 }
 
+// While a modal window is up, input to the application's other windows is
+// dropped, not queued: once it is gone, nothing of it arrives. The modal
+// window itself gets its input, and it is shown as belonging to the window
+// whose thread shows it.
+TEST_F(WindowTest, AModalWindowDropsInputToTheOtherWindows) {
+    EventLog& log = fLog;
+    auto* window = new BWindow(BRect(0, 0, 39, 29), "main", B_TITLED_WINDOW, 0);
+    window->AddChild(new kit::test::TestView(BRect(0, 0, 39, 29), "main view", B_WILL_DRAW, &log));
+    window->Show();
+    WindowDriver main(window);
+    ASSERT_TRUE(main.Sync());
+
+    auto* modal = new BWindow(BRect(0, 0, 39, 29), "modal", B_MODAL_WINDOW, 0);
+    modal->AddChild(new kit::test::TestView(BRect(0, 0, 39, 29), "modal view", B_WILL_DRAW, &log));
+    ASSERT_TRUE(kit::test::RunOn(window, [modal] { modal->Show(); }));
+    WindowDriver dialog(modal);
+    ASSERT_TRUE(dialog.Sync());
+    EXPECT_EQ(dialog.Info()->request.transientFor, main.Id());
+
+    ASSERT_TRUE(main.Click(BPoint(5, 5)));
+    ASSERT_TRUE(main.KeyDown("a"));
+    ASSERT_TRUE(main.Close());
+    ASSERT_TRUE(dialog.Click(BPoint(6, 6)));
+    ASSERT_TRUE(log.WaitFor("modal view: down 6,6"));
+
+    kit::display_window_id modalId = dialog.Id();
+    modal->PostMessage(B_QUIT_REQUESTED);
+    ASSERT_TRUE(Display().WaitUntilGone(modalId, kit::test::kWait));
+    ASSERT_TRUE(main.Click(BPoint(7, 7)));
+    ASSERT_TRUE(log.WaitFor("main view: down 7,7"));
+    ASSERT_TRUE(main.Sync());
+    for (const std::string& entry : log.Entries())
+        EXPECT_TRUE(entry.rfind("main view: ", 0) != 0 || entry.find("7,7") != std::string::npos)
+            << "reached the main window while the modal one was up: " << entry;
+    EXPECT_TRUE(main.Info()) << "the close box acted later";
+}
+
 }  // namespace
