@@ -19,11 +19,12 @@ cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
 
-# What building needs, and what the tests add (a virtual X server and tools to
-# drive it; XTEST for the benchmark, which is built with them).
+# What building needs, and what the tests add (a virtual X server, a window
+# manager and tools to drive them; XTEST for the benchmark, which is built
+# with them).
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libjpeg-dev libxdamage-dev fonts-dejavu-core)
-test_packages=(xvfb xdotool x11-utils libxtst-dev)
+test_packages=(xvfb openbox xdotool x11-utils libxtst-dev)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads

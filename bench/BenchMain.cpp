@@ -30,21 +30,23 @@ const char kPackagedName[] = "Moravel, Debian package (shared libraries)";
 
 int Usage() {
     fprintf(stderr,
-            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] "
-            "[--packaged MORAVEL] MORAVEL MINIMAL_XLIB_WINDOW\n");
+            "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
+            "[--scale N] [--packaged MORAVEL] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
 // The programs in the report's order: Moravel, the packaged Moravel if there
-// is one, the minimal Xlib program, then the others.
+// is one, the minimal Xlib program, then the others. Moravel at the desktop's
+// scale; the floor as it is.
 std::vector<bench::Program> Programs(const std::string& moravel, const std::string& packaged,
-                                     const std::string& minimal, bool framesOnly) {
+                                     const std::string& minimal, bool framesOnly, int scale) {
     std::string text = "Moravel";
     for (const char* mode : kModes)
         text += std::string("\n") + mode;
-    std::vector<bench::Program> programs = {{"Moravel", {moravel}}};
+    const std::map<std::string, std::string> scaled = {{"GDK_SCALE", std::to_string(scale)}};
+    std::vector<bench::Program> programs = {{"Moravel", {moravel}, scaled}};
     if (!packaged.empty())
-        programs.push_back({kPackagedName, {packaged}});
+        programs.push_back({kPackagedName, {packaged}, scaled});
     programs.push_back({"minimal Xlib", {minimal}});
     if (framesOnly)
         return programs;
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     double idleSeconds = 10;
     bool framesOnly = false;
     std::string packaged;
+    e2e::XvfbOptions screen;
+    int scale = 1;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -74,17 +78,22 @@ int main(int argc, char** argv) {
             framesOnly = true;
         else if (strcmp(argv[i], "--packaged") == 0 && i + 1 < argc)
             packaged = argv[++i];
+        else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
+            screen.depth = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            scale = atoi(argv[++i]);
         else if (argv[i][0] == '-')
             return Usage();
         else
             paths.push_back(argv[i]);
     }
-    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0)
+    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1)
         return Usage();
 
-    const std::vector<bench::Program> programs = Programs(paths[0], packaged, paths[1], framesOnly);
+    const std::vector<bench::Program> programs =
+        Programs(paths[0], packaged, paths[1], framesOnly, scale);
     std::string error;
-    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error);
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error, screen);
     std::unique_ptr<e2e::XClient> client;
     if (server)
         client = e2e::XClient::Connect(server->Name(), &error);
@@ -103,6 +112,8 @@ int main(int argc, char** argv) {
     report.idleSeconds = idleSeconds;
     report.minimal = packaged.empty() ? 1 : 2;
     report.display = server->Name();
+    report.depth = screen.depth;
+    report.scale = scale;
     report.loadBefore = bench::LoadAverage();
     std::vector<std::vector<bench::LaunchSample>> samples(programs.size());
     std::vector<double> moravelSaves, shellSaves;

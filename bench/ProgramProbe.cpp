@@ -4,8 +4,11 @@
 
 #include <signal.h>
 
+#include <X11/extensions/Xdamage.h>
+
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -20,10 +23,8 @@ const milliseconds kStartTimeout(30000);
 const milliseconds kPaintTimeout(5000);
 const milliseconds kQuitTimeout(5000);
 const milliseconds kSettle(500);
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+// How long a frame must stay unchanged to count as the one that stays.
+const milliseconds kStill(300);
 
 void Close(e2e::XClient& client, Window window, e2e::ChildProcess& child) {
     client.SendDeleteWindow(window);
@@ -62,26 +63,80 @@ bool WaitForFirstFrame(e2e::XClient& client, Window window) {
     return client.WaitForPaint(window, kPaintTimeout);
 }
 
+namespace {
+
+// Follows the program's new top-level windows from their creation until the
+// one it maps has stayed still for kStill; fills in when it was mapped and
+// when its content last changed (milliseconds since `start`). Returns that
+// window, or 0 when none was mapped in time.
+Window FollowFirstFrame(e2e::XClient& client, Clock::time_point start, LaunchSample* sample,
+                        double* lastChangeMs) {
+    ::Display* x = client.Raw();
+    std::map<Window, Damage> damages;
+    Window shown = 0;
+    Clock::time_point lastChange = start;
+    e2e::Deadline mapDeadline(kStartTimeout);
+    for (;;) {
+        XEvent event;
+        bool got;
+        if (shown == 0) {
+            got = client.NextEvent(&event, mapDeadline);
+            if (!got)
+                break;
+        } else {
+            const auto still =
+                std::chrono::duration_cast<milliseconds>(lastChange + kStill - Clock::now());
+            got = still.count() > 0 && client.NextEvent(&event, e2e::Deadline(still));
+            if (!got)
+                break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (event.type == CreateNotify && event.xcreatewindow.parent == client.Root() &&
+            !event.xcreatewindow.override_redirect) {
+            damages[event.xcreatewindow.window] =
+                XDamageCreate(x, event.xcreatewindow.window, XDamageReportRawRectangles);
+            XFlush(x);
+        } else if (event.type == MapNotify && shown == 0 && damages.count(event.xmap.window) != 0) {
+            shown = event.xmap.window;
+            sample->mappedMs = std::chrono::duration<double, std::milli>(now - start).count();
+            lastChange = now;
+        } else if (event.type == client.DamageEventBase() + XDamageNotify && shown != 0 &&
+                   reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable == shown) {
+            lastChange = now;
+        }
+    }
+    for (const auto& [window, damage] : damages)
+        XDamageDestroy(x, damage);
+    XSync(x, False);
+    *lastChangeMs = std::chrono::duration<double, std::milli>(lastChange - start).count();
+    return shown;
+}
+
+}  // namespace
+
 bool ProbeProgram(e2e::XClient& client, const std::string& display,
                   const kit::test::TempFolder& home, const Program& program, double idleSeconds,
                   LaunchSample* sample) {
-    const std::vector<Window> before = client.TopLevelWindows();
+    XSync(client.Raw(), True);  // nothing from earlier programs
     const Clock::time_point start = Clock::now();
     std::string error;
-    std::unique_ptr<e2e::ChildProcess> child =
-        e2e::ChildProcess::Launch(QuietLaunch(program.argv, display, home, program.name), &error);
+    e2e::LaunchOptions options = QuietLaunch(program.argv, display, home, program.name);
+    for (const auto& [name, value] : program.env)
+        options.env[name] = value;
+    std::unique_ptr<e2e::ChildProcess> child = e2e::ChildProcess::Launch(options, &error);
     if (!child) {
         fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return false;
     }
-    const Window window = WaitForNewWindow(client, before);
+    double lastChangeMs = kNone;
+    const Window window = FollowFirstFrame(client, start, sample, &lastChangeMs);
     if (window == 0) {
         fprintf(stderr, "%s: no window in time\n", program.name.c_str());
         return false;
     }
-    sample->mappedMs = MsSince(start);
-    if (WaitForFirstFrame(client, window))
-        sample->firstFrameMs = MsSince(start);
+    e2e::Surface content = client.Capture(window);
+    if (content && !e2e::IsFlat(content.get()))
+        sample->firstFrameMs = lastChangeMs;
 
     std::this_thread::sleep_for(kSettle);
     const CpuUse idleStart = ReadCpuUse(child->Pid());

@@ -1,13 +1,14 @@
 // One launch of a program on the benchmark's X server: when its first frame
 // showed, how much memory it took and what it used while idle.
 //
-// First frame: from just before the program is started to the first moment
-// its new top-level window is on screen and shows more than one colour. The
-// window is found by its MapNotify on the root; from then on every change to
-// its content that the server reports (X DAMAGE) is captured and checked. The
-// server's own clearing to a flat background does not count, so the measure
-// is the same for every toolkit: the first frame the program painted. A
-// window that stays one colour (for a few seconds) has no first frame.
+// First frame, the same for every program: from just before it is started to
+// the first frame that stays, that is the last change to its new top-level
+// window's content before the content stays still for a while (kStill). A
+// window that comes up painted has its frame when it is mapped; one that
+// paints after it is mapped, when it last drew. Every change is the server's
+// own report (X DAMAGE, each rectangle), on a damage object made as soon as
+// the window is created, before it can draw; nothing is captured until the
+// end, when the frame must show more than one colour (else it has none).
 #ifndef BENCH_PROGRAM_PROBE_H
 #define BENCH_PROGRAM_PROBE_H
 
@@ -16,6 +17,7 @@
 #include "XClient.h"
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ const double kNone = std::numeric_limits<double>::quiet_NaN();
 struct Program {
     std::string name;
     std::vector<std::string> argv;
+    std::map<std::string, std::string> env = {};  // beyond QuietLaunch's
 };
 
 struct LaunchSample {

@@ -48,14 +48,18 @@ void PrintPlain(const Report& r) {
         Number(r.moravelSaveMs, "%.1f ms").c_str(), Number(r.shellSaveMs, "%.1f ms").c_str(),
         Number(r.moravelSaveMs / r.shellSaveMs, "%.1fx").c_str());
 
+    // The frame target holds at scale 1; a scaled window has four times the
+    // pixels of the floor's.
     const double frameRatio = moravel.firstFrameMs / r.programs[r.minimal].median.firstFrameMs;
+    const double rssLimit = r.scale > 1 ? 20 : 12;
     printf(
         "Targets: first frame within 1.5x of the minimal Xlib program: %s%s; "
-        "peak RSS under 12 MiB: %s%s; idle: %s CPU, %s context switches\n\n",
+        "peak RSS under %.0f MiB: %s%s; idle: %s CPU, %s context switches\n\n",
         Number(frameRatio, "%.2fx").c_str(),
-        std::isnan(frameRatio) ? "" : (frameRatio <= 1.5 ? " (met)" : " (NOT met)"),
-        Number(moravel.peakRssMiB, "%.1f MiB").c_str(),
-        moravel.peakRssMiB < 12 ? " (met)" : " (NOT met)",
+        std::isnan(frameRatio) || r.scale > 1 ? " (no target at this scale)"
+                                              : (frameRatio <= 1.5 ? " (met)" : " (NOT met)"),
+        rssLimit, Number(moravel.peakRssMiB, "%.1f MiB").c_str(),
+        moravel.peakRssMiB < rssLimit ? " (met)" : " (NOT met)",
         Number(moravel.idleCpuMsPerS, "%.3f ms/s").c_str(),
         Number(moravel.idleSwitchesPerS, "%.1f/s").c_str());
 }
@@ -118,10 +122,10 @@ ProgramSummary Summarize(const std::string& name, const std::vector<LaunchSample
 
 void PrintReport(const Report& report) {
     printf(
-        "Medians of %d runs on Xvfb %s (idle over %.1f s; load average %.1f before, %.1f "
-        "after):\n\n",
-        report.runs, report.display.c_str(), report.idleSeconds, report.loadBefore,
-        report.loadAfter);
+        "Medians of %d runs on Xvfb %s at %d bits, Moravel at scale %d (idle over %.1f s; load "
+        "average %.1f before, %.1f after):\n\n",
+        report.runs, report.display.c_str(), report.depth, report.scale, report.idleSeconds,
+        report.loadBefore, report.loadAfter);
     PrintPlain(report);
     PrintMarkdown(report);
 }

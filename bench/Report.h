@@ -24,6 +24,8 @@ struct Report {
     int runs = 0;
     double idleSeconds = 0;
     std::string display;
+    int depth = 24;  // the X server's
+    int scale = 1;   // Moravel's
     double loadBefore = 0;
     double loadAfter = 0;
     std::vector<ProgramSummary> programs;  // Moravel first

@@ -1,5 +1,7 @@
 #include "graphics/CairoPainter.h"
 
+#include <atomic>
+
 #include "graphics/BitmapSurface.h"
 #include "graphics/CairoFont.h"
 #include "graphics/PictureAccess.h"
@@ -37,7 +39,13 @@ double PenWidth(const DrawState& state) {
     return std::max(1.0, (double)state.penSize);
 }
 
+std::atomic<bool> sSmoothBitmaps{false};
+
 }  // namespace
+
+void SetSmoothBitmapScaling(bool smooth) {
+    sSmoothBitmaps = smooth;
+}
 
 CairoPainter::CairoPainter(cairo_t* cairo) : fCairo(cairo) {}
 
@@ -211,7 +219,8 @@ void CairoPainter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destina
     cairo_matrix_scale(&matrix, 1 / scaleX, 1 / scaleY);
     cairo_matrix_translate(&matrix, -destination.left, -destination.top);
     cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pattern,
+                             sSmoothBitmaps ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
 
     cairo_save(fCairo);

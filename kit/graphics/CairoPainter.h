@@ -35,6 +35,12 @@ private:
     cairo_t* fCairo;
 };
 
+// Whether a bitmap drawn at another size than its own is smoothed (bilinear)
+// or taken pixel by pixel. Set once, before drawing, from the display's
+// scale: a scaled screen smooths, so that pictures recorded at the platform's
+// size stay smooth on it; scale 1 keeps every pixel as it was.
+void SetSmoothBitmapScaling(bool smooth);
+
 }  // namespace kit
 
 #endif

@@ -40,13 +40,13 @@ int Distance(const rgb_color& a, int red, int green, int blue) {
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-uint8 Nearest(const color_map& map, int red, int green, int blue) {
+uint8 Nearest(const rgb_color* colors, int red, int green, int blue) {
     int best = 0;
-    int bestDistance = Distance(map.color_list[0], red, green, blue);
+    int bestDistance = Distance(colors[0], red, green, blue);
     for (int i = 1; i < 256; i++) {
         if (i == B_TRANSPARENT_MAGIC_CMAP8)
             continue;
-        int distance = Distance(map.color_list[i], red, green, blue);
+        int distance = Distance(colors[i], red, green, blue);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -90,20 +90,24 @@ color_map* BuildPalette() {
 
     for (int i = 0; i < 256; i++) {
         const rgb_color& c = map.color_list[i];
-        map.inversion_map[i] = i == B_TRANSPARENT_MAGIC_CMAP8
-                                   ? uint8(B_TRANSPARENT_MAGIC_CMAP8)
-                                   : Nearest(map, 255 - c.red, 255 - c.green, 255 - c.blue);
+        map.inversion_map[i] =
+            i == B_TRANSPARENT_MAGIC_CMAP8
+                ? uint8(B_TRANSPARENT_MAGIC_CMAP8)
+                : Nearest(map.color_list, 255 - c.red, 255 - c.green, 255 - c.blue);
     }
-    for (int rgb15 = 0; rgb15 < 32768; rgb15++) {
-        // Widen each 5-bit channel back to 8 bits, repeating the top bits.
-        auto widen = [](int five) { return (five << 3) | (five >> 2); };
-        map.index_map[rgb15] =
-            Nearest(map, widen((rgb15 >> 10) & 31), widen((rgb15 >> 5) & 31), widen(rgb15 & 31));
-    }
+    for (int rgb15 = 0; rgb15 < 32768; rgb15++)
+        map.index_map[rgb15] = kit::SystemPaletteIndex(rgb15);
     return &map;
 }
 
 }  // namespace
+
+uint8 kit::SystemPaletteIndex(int rgb15) {
+    // Widen each 5-bit channel back to 8 bits, repeating the top bits.
+    auto widen = [](int five) { return (five << 3) | (five >> 2); };
+    return Nearest(kColors.data(), widen((rgb15 >> 10) & 31), widen((rgb15 >> 5) & 31),
+                   widen(rgb15 & 31));
+}
 
 const rgb_color* kit::SystemPaletteColors() {
     return kColors.data();

@@ -11,6 +11,10 @@ namespace kit {
 // The colours of indices 0 to 255, the same as system_colors()->color_list.
 const rgb_color* SystemPaletteColors();
 
+// The index nearest to a 15-bit colour (5:5:5), the same as
+// system_colors()->index_map[rgb15], worked out for that colour alone.
+uint8 SystemPaletteIndex(int rgb15);
+
 }  // namespace kit
 
 #endif

@@ -39,8 +39,12 @@ const float kMostOfTheScreen = 0.75f;
 BRect ScreenFrame() {
     int32 width = 0;
     int32 height = 0;
-    if (kit::Display* display = kit::GetDisplay())
+    if (kit::Display* display = kit::GetDisplay()) {
+        // In the program's own units: the display's pixels over its scale.
         display->GetScreenSize(&width, &height);
+        width /= display->Scale();
+        height /= display->Scale();
+    }
     return BRect(0, 0, width - 1, height - 1);
 }
 

@@ -5,9 +5,11 @@
 #include <Message.h>
 
 #include "app/MessagePort.h"
+#include "interface/AppModality.h"
 #include "server/KeyCodes.h"
 
 #include <chrono>
+#include <cmath>
 
 // The display reports keys, modifiers and buttons with the platform's values,
 // so they pass into the messages unchanged.
@@ -19,17 +21,26 @@ static_assert((char)B_TAB == kit::kTabKey && (char)B_UP_ARROW == kit::kUpArrowKe
 
 namespace kit {
 
-DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port)
-    : fPort(std::move(port)) {}
+DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port, bool modal)
+    : fPort(std::move(port)), fModal(modal) {}
 
 void DisplayEventPoster::DisplayInput(const InputEvent& event) {
-    BMessage message = MessageFor(event);
+    // Activation is news, not a request: it always passes.
+    const bool userInput =
+        event.type != InputEvent::Type::Activated && event.type != InputEvent::Type::Deactivated;
+    if (userInput && !fModal && ModalWindowUp())
+        return;
+    BMessage message = MessageFor(event, fScale);
     if (message.what != 0)
         fPort->PostMessage(message, nullptr, false);
 }
 
-BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
+BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
     BMessage message;
+    // The platform pixel that holds the device pixel.
+    const BPoint where = scale == 1
+                             ? BPoint(event.x, event.y)
+                             : BPoint(std::floor(event.x / scale), std::floor(event.y / scale));
     int64 when = std::chrono::duration_cast<std::chrono::microseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
                      .count();
@@ -41,7 +52,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
                            : event.type == InputEvent::Type::MouseUp ? B_MOUSE_UP
                                                                      : B_MOUSE_MOVED;
             message.AddInt64("when", when);
-            message.AddPoint("where", BPoint(event.x, event.y));
+            message.AddPoint("where", where);
             message.AddInt32("buttons", (int32)event.buttons);
             message.AddInt32("modifiers", (int32)event.modifiers);
             if (event.type == InputEvent::Type::MouseDown)
@@ -50,7 +61,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event) {
         case InputEvent::Type::Wheel:
             message.what = B_MOUSE_WHEEL_CHANGED;
             message.AddInt64("when", when);
-            message.AddPoint("where", BPoint(event.x, event.y));
+            message.AddPoint("where", where);
             message.AddFloat("be:wheel_delta_x", 0);
             message.AddFloat("be:wheel_delta_y", event.wheelY);
             message.AddInt32("modifiers", (int32)event.modifiers);

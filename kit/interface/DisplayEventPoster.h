@@ -2,7 +2,9 @@
 // BWindow's queue.
 //
 // Called on the display's thread (or the thread injecting test input): it
-// only posts. Positions stay in window coordinates; on the window's thread,
+// only posts. While a modal window of the application is up, the user's input
+// to the application's other windows is dropped here, not queued (see
+// AppModality.h). Positions stay in window coordinates; on the window's thread,
 // InputRouter picks the view for each message and converts them for it.
 #ifndef KIT_INTERFACE_DISPLAY_EVENT_POSTER_H
 #define KIT_INTERFACE_DISPLAY_EVENT_POSTER_H
@@ -19,15 +21,23 @@ class MessagePort;
 
 class DisplayEventPoster : public DisplayListener {
 public:
-    explicit DisplayEventPoster(std::shared_ptr<MessagePort> port);
+    // `modal`: the poster of a modal window, whose input always passes.
+    DisplayEventPoster(std::shared_ptr<MessagePort> port, bool modal);
 
     void DisplayInput(const InputEvent& event) override;
 
-    // The message for `event` (what is 0 for input the kit ignores).
-    static BMessage MessageFor(const InputEvent& event);
+    // Device pixels per platform pixel: input positions are divided by it.
+    // Set before the display window exists.
+    void SetScale(int32 scale) { fScale = scale; }
+
+    // The message for `event` (what is 0 for input the kit ignores), its
+    // position divided by `scale`.
+    static BMessage MessageFor(const InputEvent& event, int32 scale = 1);
 
 private:
     std::shared_ptr<MessagePort> fPort;
+    bool fModal;
+    int32 fScale = 1;
 };
 
 }  // namespace kit

@@ -7,6 +7,8 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
+#include "interface/AppIcons.h"
+#include "interface/AppModality.h"
 #include "interface/DisplayEventPoster.h"
 #include "interface/InputRouter.h"
 #include "server/Display.h"
@@ -60,10 +62,30 @@ window_type TypeOf(window_look look, window_feel feel) {
     return B_UNTYPED_WINDOW;
 }
 
-cairo_surface_t* MakeSurface(BRect frame) {
+// A surface for the frame's content, `scale` device pixels to a platform
+// pixel; drawing into it stays in platform pixels.
+cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1) {
     int width = std::max(1, frame.IntegerWidth() + 1);
     int height = std::max(1, frame.IntegerHeight() + 1);
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    if (scale != 1)
+        cairo_surface_set_device_scale(surface, scale, scale);
+    return surface;
+}
+
+// What shows where a window manager makes the window larger than its
+// content: the colour of the view that fills the window, else the panel's.
+uint32 BackgroundOf(BView* topView, BRect bounds) {
+    rgb_color color = ui_color(B_PANEL_BACKGROUND_COLOR);
+    for (int32 i = 0; BView* child = topView->ChildAt(i); i++) {
+        const rgb_color viewColor = child->ViewColor();
+        if (child->Frame().Contains(bounds) && viewColor != B_TRANSPARENT_COLOR) {
+            color = viewColor;
+            break;
+        }
+    }
+    return (uint32)color.red << 16 | (uint32)color.green << 8 | color.blue;
 }
 
 // Clips to the pixels of an inclusive window rectangle.
@@ -106,12 +128,14 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fFrame = frame;
     fShowLevel = 1;
     fStarted = false;
+    fModalShown = false;
     fSurface = MakeSurface(frame);
     fPresentPending = false;
     fWakePending = false;
     fDisplay = nullptr;
     fDisplayId = -1;
-    fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort);
+    fScale = 1;
+    fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort, IsModal());
 
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
     fTopView->fWindow = this;
@@ -128,6 +152,10 @@ BWindow::~BWindow() {
     if (be_app != nullptr)
         be_app->_RemoveWindow(this);
     _EndDirectDrawing();
+    // The other windows take input again from the moment this one leaves
+    // the screen, not some time after.
+    if (fModalShown)
+        kit::ModalWindowGone();
     // No input may arrive for a window that is going away.
     if (fDisplay != nullptr && fDisplayId >= 0)
         fDisplay->DestroyWindow(fDisplayId);
@@ -181,17 +209,34 @@ void BWindow::Show() {
         fShowLevel = 0;
         fDirty = Bounds();
         fDisplay = kit::GetDisplay();
+        if (IsModal()) {
+            fModalShown = true;
+            kit::ModalWindowShown();
+        }
         if (fDisplay != nullptr) {
+            // On a scaled screen every platform pixel is scale x scale device
+            // pixels; the window, its surface and its input follow.
+            fScale = std::max<int32>(1, fDisplay->Scale());
+            if (fScale != 1) {
+                _EndDirectDrawing();
+                cairo_surface_destroy(fSurface);
+                fSurface = MakeSurface(fFrame, fScale);
+                fEventPoster->SetScale(fScale);
+            }
             kit::WindowSpec request;
             request.title = fTitle;
-            request.x = (int32)fFrame.left;
-            request.y = (int32)fFrame.top;
-            request.width = fFrame.IntegerWidth() + 1;
-            request.height = fFrame.IntegerHeight() + 1;
+            request.x = (int32)fFrame.left * fScale;
+            request.y = (int32)fFrame.top * fScale;
+            request.width = (fFrame.IntegerWidth() + 1) * fScale;
+            request.height = (fFrame.IntegerHeight() + 1) * fScale;
             request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
             request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
             request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
             request.modal = IsModal();
+            request.background = BackgroundOf(fTopView, Bounds());
+            request.icons = kit::AppIcons();
+            if (request.modal)
+                request.transientFor = _ModalParentId();
             request.instanceName = program_invocation_short_name;
             request.className = program_invocation_short_name;
             fDisplayId = fDisplay->CreateWindow(request, fEventPoster.get());
@@ -228,6 +273,23 @@ void BWindow::_ShowFailed(status_t error) {
             kit::OneLine(fTitle).c_str(), strerror(B_TO_POSIX_ERROR(error)));
     fflush(nullptr);
     _exit(EXIT_FAILURE);
+}
+
+int32 BWindow::_ModalParentId() const {
+    if (be_app == nullptr)
+        return -1;
+    const BWindow* parent = nullptr;
+    for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+        if (window == this || window->IsModal() || !window->fStarted || window->fDisplayId < 0)
+            continue;
+        if (window->_IsLooperThread()) {
+            parent = window;
+            break;
+        }
+        if (parent == nullptr && !window->IsHidden())
+            parent = window;
+    }
+    return parent != nullptr ? parent->fDisplayId : -1;
 }
 
 void BWindow::Hide() {
@@ -302,7 +364,7 @@ void BWindow::MoveTo(BPoint where) {
         return;
     fFrame.OffsetTo(where);
     if (fDisplay != nullptr && fDisplayId >= 0)
-        fDisplay->MoveWindow(fDisplayId, (int32)where.x, (int32)where.y);
+        fDisplay->MoveWindow(fDisplayId, (int32)where.x * fScale, (int32)where.y * fScale);
 }
 
 void BWindow::MoveTo(float x, float y) {

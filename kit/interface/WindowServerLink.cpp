@@ -1,6 +1,7 @@
 #include "interface/WindowServerLink.h"
 
 #include "app/AppServerLink.h"
+#include "graphics/CairoPainter.h"
 #include "server/Display.h"
 
 extern "C" const char kit_window_server_link[] = "display";
@@ -11,7 +12,14 @@ namespace {
 
 class DisplayLink final : public AppServerLink {
 public:
-    bool Connect(std::string* problem) override { return GetDisplay(problem) != nullptr; }
+    bool Connect(std::string* problem) override {
+        Display* display = GetDisplay(problem);
+        if (display == nullptr)
+            return false;
+        // Pictures are recorded before windows show: they must know now.
+        SetSmoothBitmapScaling(display->Scale() > 1);
+        return true;
+    }
 
     std::string SharedScreen() override {
         Display* display = GetDisplay();

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -51,6 +52,14 @@ public:
     virtual void DisplayInput(const InputEvent& event) = 0;
 };
 
+// A picture of the program for task bars and window switchers: rows of
+// non-premultiplied 0xAARRGGBB pixels.
+struct WindowIcon {
+    int32 width = 0;
+    int32 height = 0;
+    std::vector<uint32> argb;
+};
+
 struct WindowSpec {
     std::string title;
     int32 x = 0;  // screen position of the content's top-left corner
@@ -60,8 +69,14 @@ struct WindowSpec {
     bool resizable = true;
     bool zoomable = true;
     bool minimizable = true;
-    bool modal = false;        // an alert: stays above its application's windows
-    std::string instanceName;  // WM_CLASS, e.g. the program's name
+    bool modal = false;  // an alert: stays above its application's windows
+    // The window a modal one belongs to (and is kept above), or none.
+    int32 transientFor = -1;
+    // 0xRRGGBB: what shows where a window manager makes the window larger
+    // than its content.
+    uint32 background = 0xffffff;
+    std::vector<WindowIcon> icons;  // any sizes; none for the display's default
+    std::string instanceName;       // WM_CLASS, e.g. the program's name
     std::string className;
 };
 
@@ -92,6 +107,11 @@ public:
     // X server); empty when the windows are private to the process, as the
     // offscreen display's are.
     virtual std::string SharedScreen() const { return ""; }
+
+    // Device pixels per platform pixel, in each direction: 2 on a high-DPI
+    // screen set to double size. Window geometry, surfaces and input given to
+    // and by the display are in device pixels.
+    virtual int32 Scale() const { return 1; }
 
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.

@@ -4,7 +4,7 @@
 
 namespace kit {
 
-OffscreenDisplay::OffscreenDisplay() = default;
+OffscreenDisplay::OffscreenDisplay(int32 scale) : fScale(scale) {}
 
 OffscreenDisplay::~OffscreenDisplay() {
     for (auto& [id, window] : fWindows) {

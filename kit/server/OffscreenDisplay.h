@@ -32,7 +32,8 @@ public:
         int32 presentsWhenShown = -1;  // presents before it was first shown
     };
 
-    OffscreenDisplay();
+    // `scale`: device pixels per platform pixel, as a high-DPI screen has.
+    explicit OffscreenDisplay(int32 scale = 1);
     ~OffscreenDisplay() override;
 
     display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) override;
@@ -44,6 +45,7 @@ public:
     void Present(display_window_id id, cairo_surface_t* surface) override;
     void DestroyWindow(display_window_id id) override;
     void Flush() override;
+    int32 Scale() const override { return fScale; }
 
     // The windows that exist, in the order they were made.
     std::vector<WindowInfo> Windows() const;
@@ -68,6 +70,7 @@ public:
     status_t Inject(display_window_id id, const InputEvent& event);
 
 private:
+    int32 fScale;
     struct Window {
         WindowInfo info;
         DisplayListener* listener = nullptr;

@@ -15,9 +15,12 @@ struct X11Atoms {
     Atom netWmName;
     Atom netWmIconName;
     Atom netWmPid;
+    Atom netWmIcon;
     Atom netWmWindowType;
     Atom netWmWindowTypeNormal;
     Atom netWmWindowTypeDialog;
+    Atom netWmState;
+    Atom netWmStateModal;
     Atom netSupported;
     Atom netActiveWindow;
     Atom motifWmHints;

@@ -13,7 +13,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -42,33 +45,6 @@ int OnXIOError(::Display*) {
     _exit(1);
 }
 
-// A 24-bit true-colour visual whose pixels are 0x00RRGGBB, the layout of a
-// Cairo image surface; the screen's default one if it is such.
-Visual* FindVisual(::Display* display) {
-    const int screen = DefaultScreen(display);
-    XVisualInfo wanted = {};
-    wanted.screen = screen;
-    wanted.depth = 24;
-    wanted.c_class = TrueColor;
-    wanted.red_mask = 0xff0000;
-    wanted.green_mask = 0x00ff00;
-    wanted.blue_mask = 0x0000ff;
-    int count = 0;
-    XVisualInfo* infos =
-        XGetVisualInfo(display,
-                       VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
-                           VisualGreenMaskMask | VisualBlueMaskMask,
-                       &wanted, &count);
-    Visual* visual = nullptr;
-    for (int i = 0; i < count; i++) {
-        if (infos[i].visual == DefaultVisual(display, screen) || visual == nullptr)
-            visual = infos[i].visual;
-    }
-    if (infos != nullptr)
-        XFree(infos);
-    return visual;
-}
-
 }  // namespace
 
 std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
@@ -81,16 +57,15 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
             *error = "no X server answers there (is it running, and may this user use it?)";
         return nullptr;
     }
-    Visual* visual = FindVisual(display);
-    if (visual == nullptr) {
+    std::unique_ptr<X11Visual> visual = X11Visual::Choose(display, error);
+    if (!visual) {
         XCloseDisplay(display);
-        if (error != nullptr)
-            *error = "the X server offers no 24-bit true-colour visual";
         return nullptr;
     }
     const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
         const int failure = errno;  // before XCloseDisplay changes it
+        visual.reset();
         XCloseDisplay(display);
         if (error != nullptr)
             *error = std::string("cannot make an event descriptor: ") + strerror(failure);
@@ -98,19 +73,34 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error) {
     }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
-
-    const int screen = DefaultScreen(display);
-    const Colormap colormap =
-        visual == DefaultVisual(display, screen)
-            ? DefaultColormap(display, screen)
-            : XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
-    return std::unique_ptr<Display>(new X11Display(display, visual, colormap, wakeFd));
+    return std::unique_ptr<Display>(new X11Display(display, std::move(visual), wakeFd));
 }
 
-X11Display::X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd)
+int32 X11Scale(const char* gdkScale, const char* resources) {
+    if (gdkScale != nullptr && gdkScale[0] != '\0') {
+        char* end = nullptr;
+        const long scale = strtol(gdkScale, &end, 10);
+        if (*end == '\0' && scale >= 1 && scale <= 16)
+            return static_cast<int32>(scale);
+    }
+    const char* key = "Xft.dpi:";
+    for (const char* line = resources; line != nullptr && *line != '\0';) {
+        if (strncmp(line, key, strlen(key)) == 0) {
+            const double dpi = strtod(line + strlen(key), nullptr);
+            const long steps = lround(dpi / 96);
+            return static_cast<int32>(std::clamp(steps, 1L, 16L));
+        }
+        line = strchr(line, '\n');
+        if (line != nullptr)
+            line++;
+    }
+    return 1;
+}
+
+X11Display::X11Display(::Display* display, std::unique_ptr<X11Visual> visual, int wakeFd)
     : fDisplay(display),
-      fVisual(visual),
-      fColormap(colormap),
+      fVisual(std::move(visual)),
+      fScale(X11Scale(getenv("GDK_SCALE"), XResourceManagerString(display))),
       fAtoms(X11Atoms::Intern(display)),
       fWakeFd(wakeFd) {
     fThread = std::thread([this] { EventLoop(); });
@@ -127,9 +117,7 @@ X11Display::~X11Display() {
         XDestroyWindow(fDisplay, window->Xid());
     fWindows.clear();
     fIds.clear();
-    const int screen = DefaultScreen(fDisplay);
-    if (fColormap != DefaultColormap(fDisplay, screen))
-        XFreeColormap(fDisplay, fColormap);
+    fVisual.reset();
     if (fInputMethod != nullptr)
         XCloseIM(fInputMethod);
     XCloseDisplay(fDisplay);
@@ -142,21 +130,28 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
     std::lock_guard<std::mutex> lock(fLock);
     const int screen = DefaultScreen(fDisplay);
 
+    const unsigned long background =
+        fVisual->PixelOf((request.background >> 16) & 0xff, (request.background >> 8) & 0xff,
+                         request.background & 0xff);
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = 0xffffff;
+    attributes.background_pixel = background;
     attributes.border_pixel = 0;
-    attributes.colormap = fColormap;
+    attributes.colormap = fVisual->GetColormap();
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
     const Window xid = XCreateWindow(
         fDisplay, RootWindow(fDisplay, screen), request.x, request.y, request.width, request.height,
-        0, 24, InputOutput, fVisual,
+        0, fVisual->Depth(), InputOutput, fVisual->Get(),
         CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attributes);
 
     const display_window_id id = fNextId++;
-    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual, listener);
+    auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual.get(), request.width,
+                                              request.height, background, listener);
     window->Describe(request, fAtoms);
     window->SetTitle(request.title, fAtoms);
+    // Window managers keep a transient window above the one it belongs to.
+    if (X11Window* parent = Find(request.transientFor))
+        XSetTransientForHint(fDisplay, xid, parent->Xid());
     fIds[xid] = id;
     fWindows[id] = std::move(window);
     WakeIfQueued();
@@ -474,7 +469,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
         case LeaveNotify:
             // The pointer's last place, outside the window, so that views see
             // it leave.
-            if (event.xcrossing.mode != NotifyNormal)
+            if (event.xcrossing.mode != NotifyNormal || event.xcrossing.detail == NotifyInferior)
                 return;
             input.type = InputEvent::Type::MouseMoved;
             input.x = event.xcrossing.x;

@@ -11,6 +11,7 @@
 
 #include "server/Display.h"
 #include "server/X11Atoms.h"
+#include "server/X11Visual.h"
 
 #include <X11/Xlib.h>
 
@@ -33,6 +34,11 @@ std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
 // (":N", "unix:N" and "unix/:N" are ":N"). Empty when `name` is no DISPLAY value.
 std::string X11ServerName(const std::string& name);
 
+// The scale of a desktop, as other X11 toolkits take it: GDK_SCALE when it is
+// a whole number from 1 up, else Xft.dpi from the server's resource database
+// (`resources`, may be null) in steps of 96, rounded, at least 1.
+int32 X11Scale(const char* gdkScale, const char* resources);
+
 class X11Display final : public Display {
 public:
     ~X11Display() override;
@@ -47,6 +53,7 @@ public:
     void DestroyWindow(display_window_id id) override;
     void Flush() override;
     void GetScreenSize(int32* width, int32* height) override;
+    int32 Scale() const override { return fScale; }
     std::string SharedScreen() const override;
 
 private:
@@ -57,7 +64,7 @@ private:
         InputEvent event;
     };
 
-    X11Display(::Display* display, Visual* visual, Colormap colormap, int wakeFd);
+    X11Display(::Display* display, std::unique_ptr<X11Visual> visual, int wakeFd);
 
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
@@ -72,8 +79,8 @@ private:
     bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
-    Visual* fVisual;
-    Colormap fColormap;
+    std::unique_ptr<X11Visual> fVisual;
+    int32 fScale;
     XIM fInputMethod = nullptr;  // null when there is none
     bool fKeyboardReady = false;
     X11Atoms fAtoms;

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace kit {
 
@@ -60,14 +61,43 @@ bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
     return true;
 }
 
+// The title as a window manager can show it: control characters (C0, DEL
+// and, in UTF-8, C1) become spaces.
+std::string ShowableTitle(const std::string& title) {
+    std::string shown = title;
+    for (size_t i = 0; i < shown.size(); i++) {
+        const unsigned char c = shown[i];
+        if (c < 0x20 || c == 0x7f) {
+            shown[i] = ' ';
+        } else if (c == 0xc2 && i + 1 < shown.size() &&
+                   static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(shown[i + 1]) <= 0x9f) {
+            shown.replace(i, 2, " ");
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
-X11Window::X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener)
+X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int width, int height,
+                     unsigned long background, DisplayListener* listener)
     : fDisplay(display),
       fXid(xid),
       fVisual(visual),
       fGc(XCreateGC(display, xid, 0, nullptr)),
-      fListener(listener) {}
+      fListener(listener),
+      fWidth(width),
+      fHeight(height) {
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = background;
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    fContent =
+        XCreateWindow(display, xid, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixel | CWBorderPixel | CWBitGravity, &attributes);
+    XMapWindow(display, fContent);
+}
 
 void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     // Placed where asked, the position being that of the content area, and of
@@ -116,9 +146,32 @@ void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     XChangeProperty(fDisplay, fXid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
+    // The icons, one after another: width, height, then the pixels, each a
+    // CARDINAL (which Xlib takes as a long).
+    std::vector<long> icons;
+    for (const WindowIcon& icon : request.icons) {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.argb.size() != static_cast<size_t>(icon.width) * icon.height)
+            continue;
+        icons.push_back(icon.width);
+        icons.push_back(icon.height);
+        icons.insert(icons.end(), icon.argb.begin(), icon.argb.end());
+    }
+    if (!icons.empty()) {
+        XChangeProperty(fDisplay, fXid, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icons.data()),
+                        static_cast<int>(icons.size()));
+    }
+
     const Atom type = request.modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
     XChangeProperty(fDisplay, fXid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    // A modal window starts in the modal state, which the window manager
+    // reads when it maps the window.
+    if (request.modal) {
+        XChangeProperty(fDisplay, fXid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&atoms.netWmStateModal), 1);
+    }
 
     if (!request.resizable || !request.zoomable || !request.minimizable) {
         MotifWmHints motif = {};
@@ -142,7 +195,8 @@ void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
     }
 }
 
-void X11Window::SetTitle(const std::string& title, const X11Atoms& atoms) {
+void X11Window::SetTitle(const std::string& programTitle, const X11Atoms& atoms) {
+    const std::string title = ShowableTitle(programTitle);
     // WM_NAME for older window managers: Latin-1 when the title fits, which
     // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
     // in UTF-8 for the rest.
@@ -190,24 +244,20 @@ void X11Window::Present(cairo_surface_t* surface) {
     if (fBacking == 0 || width != fWidth || height != fHeight) {
         if (fBacking != 0)
             XFreePixmap(fDisplay, fBacking);
-        fBacking = XCreatePixmap(fDisplay, fXid, width, height, 24);
+        fBacking = XCreatePixmap(fDisplay, fXid, width, height, fVisual->Depth());
+        if (width != fWidth || height != fHeight)
+            XResizeWindow(fDisplay, fContent, width, height);
         fWidth = width;
         fHeight = height;
-        XSetWindowBackgroundPixmap(fDisplay, fXid, fBacking);
+        XSetWindowBackgroundPixmap(fDisplay, fContent, fBacking);
     }
-    // An image over the surface's own pixels, 0x00RRGGBB words in host
-    // order (Xlib swaps them for the server), sent as they are.
-    XImage* image = XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(data),
-                                 width, height, 32, cairo_image_surface_get_stride(surface));
+    XImage* image = fVisual->ImageOf(surface);
     if (image == nullptr)
         return;
-    const uint32 probe = 1;
-    image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
     XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
-    image->data = nullptr;  // the surface owns the pixels
-    XDestroyImage(image);
-    // Repaints the window from its new background (nothing while unmapped).
-    XClearWindow(fDisplay, fXid);
+    X11Visual::Release(image, surface);
+    // Repaints the content from its new background (nothing while unmapped).
+    XClearWindow(fDisplay, fContent);
 }
 
 int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {

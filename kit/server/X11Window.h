@@ -1,13 +1,18 @@
 // One top-level X window of the X11 display. The last surface presented to
-// it is kept on the server, in a pixmap that is the window's background: the
-// server repaints exposed parts from it by itself, without asking the
-// application, and a window presented to before it is mapped appears painted.
+// it is kept on the server, in a pixmap that is the background of a child
+// window of the surface's size: the server repaints exposed parts from it by
+// itself, without asking the application, and a window presented to before it
+// is mapped appears painted. Where a window manager makes the top-level window
+// larger, its own background colour shows around that child, never a tiled
+// copy of the content. Input is selected on the top-level window only, so
+// events in the child reach it in the same coordinates.
 // Used only under the display's lock.
 #ifndef KIT_SERVER_X11_WINDOW_H
 #define KIT_SERVER_X11_WINDOW_H
 
 #include "server/Display.h"
 #include "server/X11Atoms.h"
+#include "server/X11Visual.h"
 
 #include <X11/Xlib.h>
 
@@ -18,7 +23,10 @@ namespace kit {
 
 class X11Window {
 public:
-    X11Window(::Display* display, Window xid, Visual* visual, DisplayListener* listener);
+    // Makes the content child of `xid`, `width` x `height`, showing
+    // `background` (a pixel of `visual`) until the first Present.
+    X11Window(::Display* display, Window xid, X11Visual* visual, int width, int height,
+              unsigned long background, DisplayListener* listener);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -54,7 +62,8 @@ public:
 private:
     ::Display* fDisplay;
     Window fXid;
-    Visual* fVisual;
+    Window fContent;  // the child that shows the surface
+    X11Visual* fVisual;
     GC fGc;
     XIC fInputContext = nullptr;
     DisplayListener* fListener;

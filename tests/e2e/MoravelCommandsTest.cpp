@@ -34,7 +34,8 @@ TEST_F(MoravelCommandsTest, TheLogoOpensTheAboutBoxEachTimeAndTheWindowStays) {
         Click(kLogo);
         const Window about = WaitForDialog();
         ASSERT_NE(about, 0u) << "no about box: " << fSession->Stderr();
-        EXPECT_EQ(fSession->Client().WmName(about), "Moravel \n");
+        // The program calls it "Moravel \n"; the line feed is sent as a space.
+        EXPECT_EQ(fSession->Client().WmName(about), "Moravel  ");
         EXPECT_TRUE(fSession->Client().WaitForPaint(about, kWait));
         ASSERT_NO_FATAL_FAILURE(DismissWithEnter(about));
 

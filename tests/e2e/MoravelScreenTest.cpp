@@ -106,5 +106,38 @@ TEST_F(MoravelScreenTest, ShowsTheListTheButtonsAndTheLogoInPlace) {
     ExpectExitsWithZero();
 }
 
+// Another client makes the fixed window larger: the interface shows once, with
+// the view's white around it, and where a copy of Cancel would be a click
+// does nothing.
+TEST_F(MoravelScreenTest, AWindowMadeLargerShowsTheInterfaceOnceOnItsViewColour) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(
+        Xdotool(fSession->DisplayName(), {"windowsize", std::to_string(fWindow), "640", "400"}));
+    EXPECT_TRUE(fSession->Client().WaitForContent(
+        fWindow,
+        [](cairo_surface_t* screen) {
+            if (cairo_image_surface_get_width(screen) != 640 ||
+                cairo_image_surface_get_height(screen) != 400 || !ShowsAllControls(screen))
+                return false;
+            for (int y = 0; y < 400; y++) {
+                for (int x = y < 161 ? 316 : 0; x < 640; x++) {
+                    if (PixelAt(screen, x, y) != 0xffffff)
+                        return false;
+                }
+            }
+            return true;
+        },
+        kWait))
+        << "the area beyond 316 x 161 is not all white";
+
+    Click({kCancelButton.x + 316, kCancelButton.y});
+    Click(kRowFourUnscrolled);
+    ASSERT_TRUE(WaitForRowSelected(kRowFourUnscrolled.y));
+    // Still there to save: the click beside the interface cancelled nothing.
+    Click(kSaveButton);
+    ExpectExitsWithZero();
+    EXPECT_TRUE(ReadBootFile(kSettingsFile)) << "not saved";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -88,15 +88,17 @@ protected:
         ASSERT_TRUE(fDisplay) << error;
     }
 
-    // Shows a window made from `request` and waits until it is on screen.
+    // Shows a window made from `request` and waits until it is on screen,
+    // known by its title as shown (`shown`, when that is not the title).
     Window Show(const kit::WindowSpec& request, kit::DisplayListener* listener,
-                kit::display_window_id* id = nullptr) {
+                kit::display_window_id* id = nullptr, const char* shown = nullptr) {
         const kit::display_window_id made = fDisplay->CreateWindow(request, listener);
         fDisplay->ShowWindow(made);
         if (id != nullptr)
             *id = made;
+        const std::string title = shown != nullptr ? shown : request.title;
         return fClient->WaitForWindow(
-            [&](Window window) { return fClient->NetWmName(window) == request.title; }, kWait);
+            [&](Window window) { return fClient->NetWmName(window) == title; }, kWait);
     }
 
     std::vector<std::string> AtomNames(Window window, const char* property) {
@@ -117,6 +119,7 @@ struct HintsCase {
     bool zoomable;
     bool modal;
     const char* title;  // WM_NAME holds Latin-1 titles as such, others as compound text
+    const char* shown;  // the title as sent: control characters become spaces
 };
 
 void PrintTo(const HintsCase& c, std::ostream* out) {
@@ -132,8 +135,17 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     request.resizable = param.resizable;
     request.zoomable = param.zoomable;
     request.modal = param.modal;
+    // A modal window belongs to another one.
+    RecordingListener parentListener;
+    kit::display_window_id parentId = -1;
+    Window parent = 0;
+    if (param.modal) {
+        parent = Show(MakeSpec("Parent"), &parentListener, &parentId);
+        ASSERT_NE(parent, 0u);
+        request.transientFor = parentId;
+    }
     RecordingListener listener;
-    const Window window = Show(request, &listener);
+    const Window window = Show(request, &listener, nullptr, param.shown);
     ASSERT_NE(window, 0u);
 
     const XClient::Rect rect = fClient->Geometry(window);
@@ -141,7 +153,8 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     EXPECT_EQ(rect.y, 100);
     EXPECT_EQ(rect.width, 316);
     EXPECT_EQ(rect.height, 161);
-    EXPECT_EQ(fClient->WmName(window), request.title);
+    EXPECT_EQ(fClient->WmName(window), param.shown);
+    EXPECT_EQ(fClient->NetWmName(window), param.shown);
     EXPECT_EQ(fClient->WmClass(window),
               std::make_pair(std::string("moravel"), std::string("Moravel")));
     EXPECT_EQ(fClient->Property32(window, "_NET_WM_PID"),
@@ -151,6 +164,13 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     EXPECT_EQ(AtomNames(window, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{param.modal ? "_NET_WM_WINDOW_TYPE_DIALOG"
                                                    : "_NET_WM_WINDOW_TYPE_NORMAL"});
+
+    Window transientFor = 0;
+    XGetTransientForHint(fClient->Raw(), window, &transientFor);
+    EXPECT_EQ(transientFor, parent);
+    EXPECT_EQ(
+        AtomNames(window, "_NET_WM_STATE"),
+        param.modal ? std::vector<std::string>{"_NET_WM_STATE_MODAL"} : std::vector<std::string>{});
 
     std::optional<XSizeHints> hints = fClient->NormalHints(window);
     ASSERT_TRUE(hints);
@@ -182,10 +202,14 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, X11WindowHintsTest,
-    ::testing::Values(HintsCase{"Fixed", false, false, false, "Moravel \xc2\xb7 \xc3\x9c"},
-                      HintsCase{"Resizable", true, true, false, "Moravel"},
-                      HintsCase{"ResizableNotZoomable", true, false, false, "Mode \xe2\x82\xac"},
-                      HintsCase{"ModalAlert", false, false, true, "Moravel \n"}),
+    ::testing::Values(HintsCase{"Fixed", false, false, false, "Moravel \xc2\xb7 \xc3\x9c",
+                                "Moravel \xc2\xb7 \xc3\x9c"},
+                      HintsCase{"Resizable", true, true, false, "Moravel", "Moravel"},
+                      HintsCase{"ResizableNotZoomable", true, false, false,
+                                "Mode\t\xe2\x82\xac\x7f", "Mode \xe2\x82\xac "},
+                      HintsCase{"ModalAlert", false, false, true, "Moravel \n", "Moravel  "},
+                      HintsCase{"ControlsInUtf8", false, false, false, "\xc2\x85Mode\r\xc3\xa9",
+                                " Mode \xc3\xa9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
@@ -219,6 +243,25 @@ TEST(X11ServerNameTest, OneNamePerServer) {
         EXPECT_EQ(c.server, kit::X11ServerName(c.display)) << c.display;
 }
 
+TEST(X11ScaleTest, GdkScaleElseXftDpiInStepsOf96) {
+    struct Case {
+        const char* gdkScale;
+        const char* resources;
+        int32 scale;
+    };
+    for (const Case& c :
+         {Case{nullptr, nullptr, 1}, Case{"2", nullptr, 2}, Case{"3", "Xft.dpi:\t96\n", 3},
+          Case{"1", "Xft.dpi:\t192\n", 1}, Case{nullptr, "Xft.dpi:\t192\n", 2},
+          Case{"", "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 2},
+          Case{nullptr, "Xft.dpi: 120", 1}, Case{"0", "Xft.dpi:\t288\n", 3},
+          Case{"two", nullptr, 1}, Case{nullptr, "Xft.dpi:\t40\n", 1},
+          Case{nullptr, "Xft.dpivalue:\t192\nXcursor.size: 48\n", 1}}) {
+        EXPECT_EQ(kit::X11Scale(c.gdkScale, c.resources), c.scale)
+            << (c.gdkScale ? c.gdkScale : "(unset)") << " / "
+            << (c.resources ? c.resources : "(none)");
+    }
+}
+
 TEST_F(X11DisplayTest, SharedScreenIsTheSameForEverySpellingOfTheServer) {
     std::string error;
     const std::string spelling = "unix" + fServer->Name() + ".0";
@@ -244,6 +287,22 @@ TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
                    rect.x == 230 && rect.y == 140;
         },
         kWait));
+}
+
+TEST_F(X11DisplayTest, IconsBecomeTheWindowManagersIconProperty) {
+    kit::WindowSpec request = MakeSpec("Icons");
+    request.icons = {{2, 1, {0xff102030, 0x00000000}},
+                     {1, 1, {0x80ffffff}},
+                     {2, 2, {0xff000000}}};  // the last lacks pixels and is left out
+    RecordingListener listener;
+    const Window window = Show(request, &listener);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(fClient->Property32(window, "_NET_WM_ICON"),
+              (std::vector<unsigned long>{2, 1, 0xff102030, 0, 1, 1, 0x80ffffff}));
+
+    const Window plain = Show(MakeSpec("No icons"), &listener);
+    ASSERT_NE(plain, 0u);
+    EXPECT_TRUE(fClient->Property32(plain, "_NET_WM_ICON").empty());
 }
 
 TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
@@ -291,6 +350,59 @@ TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
     XSync(x, False);
 
     EXPECT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+}
+
+TEST_F(X11DisplayTest, WindowMadeLargerShowsItsBackgroundAroundOneCopyOfTheContent) {
+    RecordingListener listener;
+    kit::display_window_id id = 0;
+    kit::WindowSpec request = MakeSpec("Larger");
+    request.background = 0x336699;
+    const Window window = Show(request, &listener, &id);
+    ASSERT_NE(window, 0u);
+    Surface picture = MakePicture(request.width, request.height);
+    fDisplay->Present(id, picture.get());
+    ASSERT_TRUE(fClient->WaitForContent(window, ShowsPicture, kWait));
+
+    // Another client (or a window manager) makes it larger, then smaller.
+    ::Display* x = fClient->Raw();
+    XResizeWindow(x, window, 640, 400);
+    XSync(x, False);
+    auto showsPictureIn = [](cairo_surface_t* content, int width, int height) {
+        for (int i = 0; i < 4; i++) {
+            const int left = (i % 2) * 158, top = (i / 2) * 80;
+            if (left + 1 >= width || top + 1 >= height)
+                continue;
+            if (PixelAt(content, left + 1, top + 1) != kQuarterColors[i])
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(fClient->WaitForContent(
+        window,
+        [&](cairo_surface_t* content) {
+            if (cairo_image_surface_get_width(content) != 640 || !showsPictureIn(content, 316, 161))
+                return false;
+            // Where a tiled copy would start, and the far corner.
+            for (auto [px, py] : {std::pair{316, 0}, std::pair{317, 80}, std::pair{0, 161},
+                                  std::pair{400, 200}, std::pair{639, 399}}) {
+                if (PixelAt(content, px, py) != 0x336699)
+                    return false;
+            }
+            return true;
+        },
+        kWait));
+
+    XResizeWindow(x, window, 200, 100);
+    XSync(x, False);
+    Surface again = MakePicture(request.width, request.height);
+    fDisplay->Present(id, again.get());
+    EXPECT_TRUE(fClient->WaitForContent(
+        window,
+        [&](cairo_surface_t* content) {
+            return cairo_image_surface_get_width(content) == 200 &&
+                   showsPictureIn(content, 200, 100);
+        },
+        kWait));
 }
 
 struct ButtonCase {

@@ -20,11 +20,16 @@ display_window_id DisplayIdOf(const BWindow* window) {
         return -1;
     const std::string title = window->Title();
     const BRect frame = window->Frame();
+    // The display has the window in its own pixels, `scale` to each of the
+    // window's.
+    const int32 scale = display->Scale();
     display_window_id found = -1;
     for (const OffscreenDisplay::WindowInfo& info : display->Windows()) {
         const WindowSpec& shown = info.request;
-        if (shown.title != title || shown.x != (int32)frame.left || shown.y != (int32)frame.top ||
-            shown.width != frame.IntegerWidth() + 1 || shown.height != frame.IntegerHeight() + 1)
+        if (shown.title != title || shown.x != (int32)frame.left * scale ||
+            shown.y != (int32)frame.top * scale ||
+            shown.width != (frame.IntegerWidth() + 1) * scale ||
+            shown.height != (frame.IntegerHeight() + 1) * scale)
             continue;
         if (found >= 0)
             return -1;

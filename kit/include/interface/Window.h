@@ -126,6 +126,8 @@ private:
     kit::Painter* _DirectPainter(BView* view);
     void _EndDirectDrawing();
     void _ViewDetached(BView* view);
+    // The display window that a modal window belongs to, or -1.
+    int32 _ModalParentId() const;
 
     std::string fTitle;
     window_type fType;
@@ -136,6 +138,7 @@ private:
     BRect fFrame;  // the content area on the screen
     int32 fShowLevel;
     bool fStarted;
+    bool fModalShown;  // counted as the application's modal window on screen
 
     BView* fTopView;
     // The focus, the mouse and activation.
@@ -150,6 +153,7 @@ private:
 
     kit::Display* fDisplay;
     int32 fDisplayId;
+    int32 fScale;  // device pixels per pixel of the window, once shown
     std::unique_ptr<kit::DisplayEventPoster> fEventPoster;
 };
 

@@ -22,7 +22,7 @@ std::unique_ptr<AppSession> AppSession::Start(const std::string& program,
     return session;
 }
 
-std::unique_ptr<AppSession> AppSession::Prepare(std::string* error) {
+std::unique_ptr<AppSession> AppSession::Prepare(std::string* error, const XvfbOptions& server) {
     std::unique_ptr<AppSession> session(new AppSession);
     std::error_code failed;
     std::filesystem::create_directories(session->BootPath(kSettingsFolder), failed);
@@ -31,7 +31,7 @@ std::unique_ptr<AppSession> AppSession::Prepare(std::string* error) {
             *error = "cannot make the boot volume folder: " + failed.message();
         return nullptr;
     }
-    session->fServer = Xvfb::Start(error);
+    session->fServer = Xvfb::Start(error, server);
     if (!session->fServer)
         return nullptr;
     session->fClient = XClient::Connect(session->fServer->Name(), error);

@@ -26,7 +26,8 @@ public:
                                              std::string* error = nullptr);
     // The first half of Start: the folder, the boot volume and the X server,
     // so that a test can set up the boot volume before it launches.
-    static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr);
+    static std::unique_ptr<AppSession> Prepare(std::string* error = nullptr,
+                                               const XvfbOptions& server = {});
     // The second half: starts `program` once, with `env` changing its
     // environment beyond DISPLAY; MORAVEL_BOOT is the session's boot volume
     // unless `env` changes it too. False, with the reason in `error`, when it

@@ -7,7 +7,9 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace e2e {
 
@@ -19,6 +21,17 @@ const milliseconds kToolTimeout(10000);
 // look come back empty.
 int IgnoreXError(::Display*, XErrorEvent*) {
     return 0;
+}
+
+// A true-colour pixel's channel under `mask`, as 8 bits.
+uint32_t Scale8(unsigned long pixel, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        shift++;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
 }
 
 }  // namespace
@@ -39,7 +52,8 @@ std::unique_ptr<XClient> XClient::Connect(const std::string& display, std::strin
             *error = "the X server " + display + " has no DAMAGE extension";
         return nullptr;
     }
-    XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
+    XSelectInput(connection, DefaultRootWindow(connection),
+                 SubstructureNotifyMask | PropertyChangeMask);
     XSync(connection, False);
     return std::unique_ptr<XClient>(new XClient(connection, eventBase));
 }
@@ -70,6 +84,16 @@ bool XClient::NextEvent(XEvent* event, const Deadline& deadline) {
 
 std::vector<Window> XClient::TopLevelWindows() {
     std::vector<Window> windows;
+    // Under a window manager the clients' windows are inside its frames.
+    if (!Property32(Root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+        for (unsigned long client : Property32(Root(), "_NET_CLIENT_LIST_STACKING")) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(fDisplay, client, &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                windows.push_back(client);
+        }
+        return windows;
+    }
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -209,12 +233,14 @@ std::vector<unsigned long> XClient::Property32(Window window, const char* name) 
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(fDisplay, window, InternAtom(name), 0, 1024, False, AnyPropertyType,
+    if (XGetWindowProperty(fDisplay, window, InternAtom(name), 0, 65536, False, AnyPropertyType,
                            &type, &format, &count, &after, &data) == Success &&
         data != nullptr) {
+        // Xlib hands 32-bit items over as longs, sign-extended.
         if (format == 32) {
             const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
-            values.assign(items, items + count);
+            for (unsigned long i = 0; i < count; i++)
+                values.push_back(items[i] & 0xffffffffUL);
         }
         XFree(data);
     }
@@ -245,6 +271,51 @@ void XClient::SendDeleteWindow(Window window) {
     XSync(fDisplay, False);
 }
 
+namespace {
+
+void SendToRoot(::Display* display, Window window, Atom type, long data0, long data1 = 0) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = data0;
+    event.xclient.data.l[1] = data1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+void XClient::RequestActivate(Window window) {
+    SendToRoot(fDisplay, window, InternAtom("_NET_ACTIVE_WINDOW"), 2, CurrentTime);
+    XSync(fDisplay, False);
+}
+
+void XClient::RequestClose(Window window) {
+    SendToRoot(fDisplay, window, InternAtom("_NET_CLOSE_WINDOW"), CurrentTime, 2);
+    XSync(fDisplay, False);
+}
+
+bool XClient::SyncWithWindowManager(milliseconds timeout) {
+    // A window manager that is still starting may drop requests; each try
+    // waits a little for its answer before it asks again.
+    const milliseconds kTry(250);
+    Deadline deadline(timeout);
+    bool answered = false;
+    while (!answered && !deadline.Passed()) {
+        const Window probe = XCreateSimpleWindow(fDisplay, Root(), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(fDisplay, probe, PropertyChangeMask);
+        SendToRoot(fDisplay, probe, InternAtom("_NET_REQUEST_FRAME_EXTENTS"), 0);
+        XSync(fDisplay, False);
+        answered = WaitUntil([&] { return !Property32(probe, "_NET_FRAME_EXTENTS").empty(); },
+                             std::min(kTry, milliseconds(deadline.RemainingMs())));
+        XDestroyWindow(fDisplay, probe);
+        XSync(fDisplay, False);
+    }
+    return answered;
+}
+
 void XClient::Focus(Window window) {
     XSetInputFocus(fDisplay, window, RevertToPointerRoot, CurrentTime);
     XSync(fDisplay, False);
@@ -269,10 +340,31 @@ Surface XClient::Capture(Window window) {
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height));
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
+    const Visual* visual = attributes.visual;
+    // Colormap pixels are looked up once each.
+    std::map<unsigned long, uint32_t> colours;
     for (int y = 0; y < attributes.height; y++) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < attributes.width; x++)
-            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
+        for (int x = 0; x < attributes.width; x++) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            if (visual->c_class == TrueColor) {
+                row[x] = Scale8(pixel, visual->red_mask) << 16 |
+                         Scale8(pixel, visual->green_mask) << 8 | Scale8(pixel, visual->blue_mask);
+                continue;
+            }
+            auto known = colours.find(pixel);
+            if (known == colours.end()) {
+                XColor cell = {};
+                cell.pixel = pixel;
+                XQueryColor(fDisplay, attributes.colormap, &cell);
+                known = colours
+                            .emplace(pixel, static_cast<uint32_t>(cell.red >> 8) << 16 |
+                                                static_cast<uint32_t>(cell.green >> 8) << 8 |
+                                                static_cast<uint32_t>(cell.blue >> 8))
+                            .first;
+            }
+            row[x] = known->second;
+        }
     }
     cairo_surface_mark_dirty(surface.get());
     XDestroyImage(image);

@@ -32,8 +32,9 @@ public:
     ::Display* Raw() const { return fDisplay; }
     Window Root() const;
 
-    // The top-level windows on screen (children of the root, mapped, not
-    // override-redirect), bottom to top.
+    // The top-level windows on screen, bottom to top: the window manager's
+    // client list when one runs, else the root's mapped children that are not
+    // override-redirect.
     std::vector<Window> TopLevelWindows();
     // Waits for a top-level window on screen that `match` accepts; 0 when none
     // came in time.
@@ -64,11 +65,21 @@ public:
 
     // Sends what a window manager's close box sends: WM_DELETE_WINDOW.
     void SendDeleteWindow(Window window);
+    // Asks the window manager, as a pager or task bar does, to activate
+    // (raise and focus) the window, or to close it.
+    void RequestActivate(Window window);
+    void RequestClose(Window window);
+    // Waits until the window manager handled every request sent before: it
+    // answers a request for frame extents, made after them, in order (asked
+    // again while it is starting and may drop it). False when it did not in
+    // time.
+    bool SyncWithWindowManager(milliseconds timeout);
+
     // Gives the keyboard focus to `window` and waits until the server did.
     void Focus(Window window);
     Window FocusedWindow();
 
-    // The window's content as an RGB24 surface.
+    // The window's content as an RGB24 surface, whatever the window's visual.
     Surface Capture(Window window);
     // Waits until `accept` holds for the window's content, looking again at
     // every change the server reports (X DAMAGE). False on time-out.
@@ -76,6 +87,9 @@ public:
                         milliseconds timeout);
     // Waits until the window shows more than one colour.
     bool WaitForPaint(Window window, milliseconds timeout);
+
+    // The first event number of the DAMAGE extension.
+    int DamageEventBase() const { return fDamageEventBase; }
 
     // The next event within the deadline; false when none came.
     bool NextEvent(XEvent* event, const Deadline& deadline);

@@ -1,11 +1,16 @@
 #include "Xvfb.h"
 
+#include "XClient.h"
+
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,9 +29,75 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Whether an X server listens as display `number`: its socket file, its lock
+// file or its abstract socket.
+bool DisplayTaken(int number) {
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (access(name.c_str(), F_OK) == 0 ||
+        access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+        return true;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    memcpy(address.sun_path + 1, name.data(), name.size());
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool listening = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    close(fd);
+    return listening;
+}
+
+int FirstFreeDisplay(int from) {
+    int number = from;
+    while (number < from + 1000 && DisplayTaken(number))
+        number++;
+    return number;
+}
+
+// The display number the server writes to `fd` once it is ready; empty when
+// it ended or did not come up in time.
+std::string ReadDisplayNumber(int fd, const Deadline& deadline) {
+    std::string number;
+    for (;;) {
+        pollfd ready = {fd, POLLIN, 0};
+        const int count = poll(&ready, 1, deadline.RemainingMs());
+        if (count == 0)
+            return "";
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return "";
+        }
+        char c;
+        if (read(fd, &c, 1) <= 0)
+            return "";
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+}
+
+// Waits until a window manager announces itself on the root window
+// (_NET_SUPPORTING_WM_CHECK) and then answers a request, which openbox does
+// only once its start-up is over and it manages every new window.
+bool WaitForWindowManager(const std::string& name, const Deadline& deadline) {
+    std::unique_ptr<XClient> client = XClient::Connect(name);
+    if (!client)
+        return false;
+    const milliseconds left(deadline.RemainingMs());
+    return client->WaitUntil(
+               [&] {
+                   return !client->Property32(client->Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+               },
+               left) &&
+           client->SyncWithWindowManager(milliseconds(deadline.RemainingMs()));
+}
+
 }  // namespace
 
-std::unique_ptr<Xvfb> Xvfb::Start(std::string* error) {
+std::unique_ptr<Xvfb> Xvfb::Start(std::string* error, const XvfbOptions& options) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<Xvfb> {
         if (error != nullptr)
             *error = why;
@@ -34,57 +105,79 @@ std::unique_ptr<Xvfb> Xvfb::Start(std::string* error) {
     };
     std::unique_ptr<Xvfb> xvfb(new Xvfb);
 
-    // The server writes its display number and a line feed to this pipe once
-    // it accepts connections.
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        return fail(std::string("pipe: ") + strerror(errno));
-    const int childFd = 3;
-    LaunchOptions options;
-    options.argv = {"Xvfb",      "-displayfd", std::to_string(childFd),
-                    "-screen",   "0",          "1024x768x24",
-                    "-nolisten", "tcp",        "-noreset"};
-    options.stderrPath = xvfb->fLogDir / "xvfb.log";
-    options.inherit[pipeFds[1]] = childFd;
-    std::string why;
-    xvfb->fServer = ChildProcess::Launch(options, &why);
-    close(pipeFds[1]);
-    if (!xvfb->fServer) {
-        close(pipeFds[0]);
-        return fail(why + " (Debian package xvfb)");
-    }
-
+    // The server is given a display number that no other server uses, on
+    // the file system or in the abstract socket namespace (which other
+    // containers on this host may share, and which clients try first). It
+    // writes the number and a line feed to a pipe once it accepts
+    // connections; when another server took the number meanwhile, it fails
+    // and the next free one is tried.
     std::string number;
-    Deadline deadline(kStartTimeout);
-    bool done = false;
-    while (!done) {
-        pollfd fd = {pipeFds[0], POLLIN, 0};
-        const int ready = poll(&fd, 1, deadline.RemainingMs());
-        if (ready == 0)
-            break;
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+    int candidate = FirstFreeDisplay(20 + getpid() % 400);
+    for (int attempt = 0; attempt < 5 && number.empty(); attempt++) {
+        int pipeFds[2];
+        if (pipe2(pipeFds, O_CLOEXEC) != 0)
+            return fail(std::string("pipe: ") + strerror(errno));
+        const int childFd = 3;
+        LaunchOptions server;
+        server.argv = {"Xvfb",
+                       ":" + std::to_string(candidate),
+                       "-displayfd",
+                       std::to_string(childFd),
+                       "-screen",
+                       "0",
+                       "1024x768x" + std::to_string(options.depth),
+                       "-nolisten",
+                       "tcp",
+                       "-noreset"};
+        server.stderrPath = xvfb->fLogDir / "xvfb.log";
+        server.inherit[pipeFds[1]] = childFd;
+        std::string why;
+        xvfb->fServer = ChildProcess::Launch(server, &why);
+        close(pipeFds[1]);
+        if (!xvfb->fServer) {
+            close(pipeFds[0]);
+            return fail(why + " (Debian package xvfb)");
         }
-        char c;
-        const ssize_t got = read(pipeFds[0], &c, 1);
-        if (got <= 0 || c == '\n')
-            done = got > 0;
-        else
-            number += c;
-        if (got <= 0)
-            break;
+        number = ReadDisplayNumber(pipeFds[0], Deadline(kStartTimeout));
+        close(pipeFds[0]);
+        if (number.empty()) {
+            xvfb->fServer->Signal(SIGKILL);
+            xvfb->fServer->WaitExit(kStopTimeout);
+            xvfb->fServer.reset();
+            candidate = FirstFreeDisplay(candidate + 1);
+        }
     }
-    close(pipeFds[0]);
-    if (!done || number.empty()) {
+    if (number.empty())
         return fail("Xvfb did not come up: " + ReadFile(xvfb->fLogDir / "xvfb.log"));
-    }
     xvfb->fName = ":" + number;
+
+    if (options.windowManager) {
+        // Its settings and caches stay in the test's folder.
+        LaunchOptions manager;
+        manager.argv = {"openbox", "--sm-disable"};
+        manager.env["DISPLAY"] = xvfb->fName;
+        manager.env["HOME"] = xvfb->fLogDir.Path();
+        manager.env["XDG_CONFIG_HOME"] = xvfb->fLogDir / "config";
+        manager.env["XDG_CACHE_HOME"] = xvfb->fLogDir / "cache";
+        manager.env["XDG_DATA_HOME"] = xvfb->fLogDir / "data";
+        manager.stderrPath = xvfb->fLogDir / "openbox.log";
+        std::string why;
+        xvfb->fWindowManager = ChildProcess::Launch(manager, &why);
+        if (!xvfb->fWindowManager)
+            return fail(why + " (Debian package openbox)");
+        if (!WaitForWindowManager(xvfb->fName, Deadline(kStartTimeout)))
+            return fail("openbox did not come up: " + ReadFile(xvfb->fLogDir / "openbox.log"));
+    }
     return xvfb;
 }
 
 Xvfb::~Xvfb() {
+    if (fWindowManager) {
+        fWindowManager->Signal(SIGTERM);
+        if (!fWindowManager->WaitExit(kStopTimeout))
+            fWindowManager->Signal(SIGKILL);
+        fWindowManager->WaitExit(kStopTimeout);
+    }
     if (fServer) {
         fServer->Signal(SIGTERM);
         if (!fServer->WaitExit(kStopTimeout))

@@ -1,5 +1,6 @@
 // A private virtual X server for one test: Xvfb on the first free display,
-// 1024 x 768 at 24 bits, no TCP. Stopped when the object goes.
+// 1024 x 768 at the depth asked (24 bits unless told), no TCP, optionally with
+// a window manager (openbox) managing it. Stopped when the object goes.
 #ifndef E2E_XVFB_H
 #define E2E_XVFB_H
 
@@ -11,10 +12,17 @@
 
 namespace e2e {
 
+struct XvfbOptions {
+    int depth = 24;              // 8 gives a PseudoColor screen, 16 and 30 true colour
+    bool windowManager = false;  // openbox, started and managing before Start returns
+};
+
 class Xvfb {
 public:
-    // Null, with the reason in `error`, when no server came up in time.
-    static std::unique_ptr<Xvfb> Start(std::string* error = nullptr);
+    // Null, with the reason in `error`, when no server (or window manager)
+    // came up in time.
+    static std::unique_ptr<Xvfb> Start(std::string* error = nullptr,
+                                       const XvfbOptions& options = {});
     ~Xvfb();
 
     // The DISPLAY value of the server, such as ":3".
@@ -25,6 +33,7 @@ private:
 
     kit::test::TempFolder fLogDir;
     std::unique_ptr<ChildProcess> fServer;
+    std::unique_ptr<ChildProcess> fWindowManager;
     std::string fName;
 };
 

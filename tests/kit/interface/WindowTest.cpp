@@ -3,6 +3,7 @@
 #include "AppTest.h"
 #include "EventLog.h"
 #include "LooperCall.h"
+#include "TestView.h"
 #include "WindowDriver.h"
 
 #include <View.h>
@@ -144,6 +145,52 @@ TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
     EXPECT_EQ(pixel->green, 0);
 }
 
+// On a screen at scale 2 every pixel of the window is 2 x 2 on the display:
+// its place and size, what it paints (the views' edges fall on even device
+// pixels, lines are two wide) and the input, which comes back in the window's
+// own pixels.
+TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
+    kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(2));
+    auto* window = new BWindow(BRect(10, 20, 49, 29), "scaled", B_TITLED_WINDOW, 0);
+    auto* view = new kit::test::TestView(BRect(0, 0, 39, 9), "white", B_WILL_DRAW, &fLog);
+    view->SetViewColor(255, 255, 255);
+    view->draw = [](kit::test::TestView* self, BRect) {
+        self->SetHighColor(0, 0, 0);
+        self->StrokeLine(BPoint(5, 0), BPoint(5, 9));
+    };
+    auto* child = new BView(BRect(20, 0, 39, 9), "red", B_FOLLOW_NONE, 0);
+    child->SetViewColor(200, 0, 0);
+    window->AddChild(view);
+    view->AddChild(child);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    std::optional<kit::OffscreenDisplay::WindowInfo> info = driver.Info();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->request.x, 20);
+    EXPECT_EQ(info->request.y, 40);
+    EXPECT_EQ(info->request.width, 80);
+    EXPECT_EQ(info->request.height, 20);
+    EXPECT_EQ(window->Bounds(), BRect(0, 0, 39, 9));
+
+    struct Expected {
+        int32 x, y;
+        uint8 red, green;
+    };
+    for (const Expected& e :
+         {Expected{9, 5, 255, 255}, Expected{10, 5, 0, 0}, Expected{11, 19, 0, 0},
+          Expected{12, 5, 255, 255}, Expected{39, 5, 255, 255}, Expected{40, 0, 200, 0},
+          Expected{79, 19, 200, 0}}) {
+        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
+    }
+
+    ASSERT_TRUE(driver.Click(BPoint(15, 7)));
+    EXPECT_TRUE(fLog.WaitFor("white: down 7,3"));
+}
+
 class ClosableWindow : public BWindow {
 public:
     ClosableWindow(EventLog* log, bool agree)
@@ -181,6 +228,43 @@ TEST_F(WindowTest, TheCloseBoxAsksTheWindow) {
     ASSERT_TRUE(log.WaitFor("deleted"));
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"asked", "deleted"}));
     EXPECT_EQ(App()->CountWindows(), 1);
+}
+
+// While a modal window is up, input to the application's other windows is
+// dropped, not queued: once it is gone, nothing of it arrives. The modal
+// window itself gets its input, and it is shown as belonging to the window
+// whose thread shows it.
+TEST_F(WindowTest, AModalWindowDropsInputToTheOtherWindows) {
+    EventLog& log = fLog;
+    auto* window = new BWindow(BRect(0, 0, 39, 29), "main", B_TITLED_WINDOW, 0);
+    window->AddChild(new kit::test::TestView(BRect(0, 0, 39, 29), "main view", B_WILL_DRAW, &log));
+    window->Show();
+    WindowDriver main(window);
+    ASSERT_TRUE(main.Sync());
+
+    auto* modal = new BWindow(BRect(0, 0, 39, 29), "modal", B_MODAL_WINDOW, 0);
+    modal->AddChild(new kit::test::TestView(BRect(0, 0, 39, 29), "modal view", B_WILL_DRAW, &log));
+    ASSERT_TRUE(kit::test::RunOn(window, [modal] { modal->Show(); }));
+    WindowDriver dialog(modal);
+    ASSERT_TRUE(dialog.Sync());
+    EXPECT_EQ(dialog.Info()->request.transientFor, main.Id());
+
+    ASSERT_TRUE(main.Click(BPoint(5, 5)));
+    ASSERT_TRUE(main.KeyDown("a"));
+    ASSERT_TRUE(main.Close());
+    ASSERT_TRUE(dialog.Click(BPoint(6, 6)));
+    ASSERT_TRUE(log.WaitFor("modal view: down 6,6"));
+
+    kit::display_window_id modalId = dialog.Id();
+    modal->PostMessage(B_QUIT_REQUESTED);
+    ASSERT_TRUE(Display().WaitUntilGone(modalId, kit::test::kWait));
+    ASSERT_TRUE(main.Click(BPoint(7, 7)));
+    ASSERT_TRUE(log.WaitFor("main view: down 7,7"));
+    ASSERT_TRUE(main.Sync());
+    for (const std::string& entry : log.Entries())
+        EXPECT_TRUE(entry.rfind("main view: ", 0) != 0 || entry.find("7,7") != std::string::npos)
+            << "reached the main window while the modal one was up: " << entry;
+    EXPECT_TRUE(main.Info()) << "the close box acted later";
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
-// The floor for the first-frame benchmark: the least an Xlib program does to
-// show a 316 x 161 window with something drawn in it. It paints on each
-// expose and quits when the window manager closes the window.
+/* The floor for the first-frame benchmark: the least an X client does to
+ * show a 316 x 161 window with something drawn in it. C with nothing but
+ * Xlib, so that it starts as fast as a program can. It paints on each expose
+ * and quits when the window manager closes the window. */
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <cstdio>
-#include <initializer_list>
-
-int main() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        fprintf(stderr, "minimal_xlib_window: cannot open the display\n");
+int main(void) {
+    Display* display = XOpenDisplay(0);
+    if (display == 0)
         return 1;
-    }
     const int screen = DefaultScreen(display);
     const Window window =
         XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 316, 161, 0,
@@ -22,21 +17,21 @@ int main() {
     XSetWMProtocols(display, window, &deleteWindow, 1);
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
-    GC gc = XCreateGC(display, window, 0, nullptr);
+    GC gc = XCreateGC(display, window, 0, 0);
     XSetForeground(display, gc, BlackPixel(display, screen));
 
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == Expose && event.xexpose.count == 0) {
-            // A list box and three buttons' outlines, as plain rectangles.
+            /* A list box and three buttons' outlines, as plain rectangles. */
             XDrawRectangle(display, window, gc, 10, 10, 110, 80);
-            for (int x : {5, 105, 205})
-                XDrawRectangle(display, window, gc, x, 115, 100, 40);
+            XDrawRectangle(display, window, gc, 5, 115, 100, 40);
+            XDrawRectangle(display, window, gc, 105, 115, 100, 40);
+            XDrawRectangle(display, window, gc, 205, 115, 100, 40);
             XFillRectangle(display, window, gc, 145, 10, 166, 61);
             XFlush(display);
-        } else if (event.type == ClientMessage &&
-                   static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+        } else if (event.type == ClientMessage && (Atom)event.xclient.data.l[0] == deleteWindow) {
             break;
         }
     }
