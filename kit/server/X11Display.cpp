@@ -160,7 +160,7 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
 
 void X11Display::ShowWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Find(id)) {
+    if (X11Window* window = Live(id)) {
         XMapWindow(fDisplay, window->Xid());
         XFlush(fDisplay);
     }
@@ -169,7 +169,7 @@ void X11Display::ShowWindow(display_window_id id) {
 
 void X11Display::HideWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Find(id)) {
+    if (X11Window* window = Live(id)) {
         window->focusWhenMapped = false;
         XWithdrawWindow(fDisplay, window->Xid(), DefaultScreen(fDisplay));
         XFlush(fDisplay);
@@ -179,7 +179,7 @@ void X11Display::HideWindow(display_window_id id) {
 
 void X11Display::MoveWindow(display_window_id id, int32 x, int32 y) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Find(id)) {
+    if (X11Window* window = Live(id)) {
         XMoveWindow(fDisplay, window->Xid(), x, y);
         XFlush(fDisplay);
     }
@@ -188,7 +188,7 @@ void X11Display::MoveWindow(display_window_id id, int32 x, int32 y) {
 
 void X11Display::SetTitle(display_window_id id, const std::string& title) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Find(id)) {
+    if (X11Window* window = Live(id)) {
         window->SetTitle(title, fAtoms);
         XFlush(fDisplay);
     }
@@ -197,13 +197,20 @@ void X11Display::SetTitle(display_window_id id, const std::string& title) {
 
 void X11Display::ActivateWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
-    X11Window* window = Find(id);
+    X11Window* window = Live(id);
     if (window == nullptr)
         return;
-    XRaiseWindow(fDisplay, window->Xid());
     if (window->mapped) {
+        XRaiseWindow(fDisplay, window->Xid());
         Activate(window);
+    } else if (window->mappedOnce) {
+        // Minimised, or unmapped by another client: mapping it again brings
+        // it back (a window manager restores a minimised window so), and it
+        // takes the focus once it is on screen.
+        XMapRaised(fDisplay, window->Xid());
+        window->focusWhenMapped = true;
     } else {
+        XRaiseWindow(fDisplay, window->Xid());
         // Focus can only go to a window on screen. Asking the window manager
         // waits for the server, so it is left to the event thread too, off
         // the way of a window's first frame.
@@ -251,7 +258,7 @@ bool X11Display::WindowManagerSupports(Atom atom) {
 
 void X11Display::Present(display_window_id id, cairo_surface_t* surface) {
     std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Find(id)) {
+    if (X11Window* window = Live(id)) {
         window->Present(surface);
         XFlush(fDisplay);
     }
@@ -265,9 +272,11 @@ void X11Display::DestroyWindow(display_window_id id) {
         if (found == fWindows.end())
             return;
         const Window xid = found->second->Xid();
+        const bool destroyed = found->second->destroyed;
         fWindows.erase(found);
         fIds.erase(xid);
-        XDestroyWindow(fDisplay, xid);
+        if (!destroyed)
+            XDestroyWindow(fDisplay, xid);
         XFlush(fDisplay);
         WakeIfQueued();
     }
@@ -327,6 +336,11 @@ XIM X11Display::PrepareKeyboard() {
 X11Window* X11Display::Find(display_window_id id) {
     auto found = fWindows.find(id);
     return found == fWindows.end() ? nullptr : found->second.get();
+}
+
+X11Window* X11Display::Live(display_window_id id) {
+    X11Window* window = Find(id);
+    return window != nullptr && !window->destroyed ? window : nullptr;
 }
 
 void X11Display::Wake() {
@@ -392,6 +406,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
     switch (event.type) {
         case MapNotify:
             window->mapped = true;
+            window->mappedOnce = true;
             if (window->focusWhenMapped) {
                 window->focusWhenMapped = false;
                 Activate(window);
@@ -400,6 +415,15 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
         case UnmapNotify:
             window->mapped = false;
             return;
+        case DestroyNotify:
+            if (event.xdestroywindow.window != window->Xid())
+                return;
+            // Another client destroyed it: the program can no longer be seen
+            // or used, which is as good as closed.
+            window->destroyed = true;
+            fIds.erase(window->Xid());
+            input.type = InputEvent::Type::CloseRequested;
+            break;
         case FocusIn:
         case FocusOut: {
             const XFocusChangeEvent& focus = event.xfocus;

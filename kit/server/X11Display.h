@@ -72,6 +72,9 @@ private:
     void Wake();
     void WakeIfQueued();
     X11Window* Find(display_window_id id);
+    // The window, unless another client destroyed it: then nothing may be
+    // asked of it.
+    X11Window* Live(display_window_id id);
     // Gives the window the focus, through the window manager if there is one.
     void Activate(X11Window* window);
     // Sets key handling up on the first key; the input method, if any.

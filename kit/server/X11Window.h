@@ -56,6 +56,9 @@ public:
     void SetFocused(bool focused);
 
     bool mapped = false;
+    bool mappedOnce = false;
+    // Another client destroyed it: nothing may be asked of it any more.
+    bool destroyed = false;
     bool active = false;
     bool focusWhenMapped = false;
 

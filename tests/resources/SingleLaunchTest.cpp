@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, SingleLaunchSpelling, ::testing::Values(":N",
 // a window of its own, saying so.
 TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
     std::string error;
-    std::unique_ptr<AppSession> session = AppSession::Start(MORAVEL_BINARY, {}, &error);
+    std::unique_ptr<AppSession> session =
+        AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), {}, &error);
     ASSERT_TRUE(session) << error;
     ASSERT_NE(0u, session->WaitForWindow(kWait)) << session->Stderr();
     const pid_t first = session->Process().Pid();
@@ -133,6 +134,90 @@ TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
         ASSERT_TRUE(second->WaitExit(kWait));
         EXPECT_EQ(0, second->ExitCode());
     }
+}
+
+// What another client or the user did to the running instance's window
+// before the program is launched again.
+enum class Disturbance {
+    Minimised,  // under a window manager
+    Withdrawn,  // unmapped by another client
+};
+
+struct RelaunchCase {
+    const char* name;
+    bool windowManager;
+    Disturbance disturbance;
+};
+
+void PrintTo(const RelaunchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+bool Viewable(XClient& client, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(client.Raw(), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+class SingleLaunchBringsBack : public ::testing::TestWithParam<RelaunchCase> {};
+
+// A launch brings the running window back on screen, wherever it went.
+TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
+    std::string error;
+    XvfbOptions server;
+    server.windowManager = GetParam().windowManager;
+    std::unique_ptr<AppSession> session = AppSession::Prepare(&error, server);
+    ASSERT_TRUE(session) << error;
+    ASSERT_TRUE(session->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, {}, &error)) << error;
+    const Window window = session->WaitForWindow(kWait);
+    ASSERT_NE(0u, window) << session->Stderr();
+    XClient& client = session->Client();
+    client.Watch(window);
+    ASSERT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait));
+
+    ::Display* x = client.Raw();
+    if (GetParam().disturbance == Disturbance::Minimised)
+        XIconifyWindow(x, window, DefaultScreen(x));
+    else
+        XUnmapWindow(x, window);
+    XFlush(x);
+    ASSERT_TRUE(client.WaitUntil([&] { return !Viewable(client, window); }, kWait));
+
+    kit::test::TempFolder folder;
+    std::unique_ptr<ChildProcess> second =
+        ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_TRUE(second->WaitExit(kWait)) << "the second launch keeps running";
+    EXPECT_EQ(0, second->ExitCode());
+    EXPECT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait))
+        << "the window stayed off the screen";
+    EXPECT_EQ(std::vector<Window>{window}, MoravelWindows(client));
+
+    client.SendDeleteWindow(window);
+    ASSERT_TRUE(session->Process().WaitExit(kWait));
+    EXPECT_EQ(0, session->Process().ExitCode());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SingleLaunchBringsBack,
+    ::testing::Values(RelaunchCase{"MinimisedUnderOpenbox", true, Disturbance::Minimised},
+                      RelaunchCase{"Withdrawn", false, Disturbance::Withdrawn}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An instance whose window another client destroyed cannot be seen or used:
+// it ends as if closed, and so does not swallow later launches.
+TEST(SingleLaunch, AnInstanceWhoseWindowWasDestroyedEnds) {
+    std::string error;
+    std::unique_ptr<AppSession> session =
+        AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), {}, &error);
+    ASSERT_TRUE(session) << error;
+    const Window window = session->WaitForWindow(kWait);
+    ASSERT_NE(0u, window) << session->Stderr();
+    XDestroyWindow(session->Client().Raw(), window);
+    XFlush(session->Client().Raw());
+    ASSERT_TRUE(session->Process().WaitExit(kWait)) << "it runs on without its window";
+    EXPECT_TRUE(session->Process().ExitedNormally());
+    EXPECT_EQ(0, session->Process().ExitCode());
 }
 
 // Several launches at the same moment: one window, and every other launch
