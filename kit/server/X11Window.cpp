@@ -1,6 +1,7 @@
 #include "server/X11Window.h"
 
 #include "server/X11Input.h"
+#include "support/OneLine.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -59,23 +60,6 @@ bool Utf8ToLatin1(const std::string& text, std::string* latin1) {
         }
     }
     return true;
-}
-
-// The title as a window manager can show it: control characters (C0, DEL
-// and, in UTF-8, C1) become spaces.
-std::string ShowableTitle(const std::string& title) {
-    std::string shown = title;
-    for (size_t i = 0; i < shown.size(); i++) {
-        const unsigned char c = shown[i];
-        if (c < 0x20 || c == 0x7f) {
-            shown[i] = ' ';
-        } else if (c == 0xc2 && i + 1 < shown.size() &&
-                   static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(shown[i + 1]) <= 0x9f) {
-            shown.replace(i, 2, " ");
-        }
-    }
-    return shown;
 }
 
 }  // namespace
@@ -196,7 +180,7 @@ void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
 }
 
 void X11Window::SetTitle(const std::string& programTitle, const X11Atoms& atoms) {
-    const std::string title = ShowableTitle(programTitle);
+    const std::string title = WithoutControlCharacters(programTitle);
     // WM_NAME for older window managers: Latin-1 when the title fits, which
     // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
     // in UTF-8 for the rest.

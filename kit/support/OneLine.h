@@ -7,8 +7,11 @@
 
 namespace kit {
 
-// `text` with each control character (line feeds, tabs, ...) made a space
-// and the spaces at either end dropped.
+// `text` with each control character made a space: C0 (line feeds, tabs,
+// ...), DEL and, written in UTF-8, C1.
+std::string WithoutControlCharacters(const std::string& text);
+
+// The same, with the spaces at either end dropped.
 std::string OneLine(const std::string& text);
 
 }  // namespace kit
