@@ -174,6 +174,9 @@ TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
     XClient& client = session->Client();
     client.Watch(window);
     ASSERT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait));
+    // A window takes the focus once it is on screen; disturbed before that,
+    // its own activation would bring it straight back.
+    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == window; }, kWait));
 
     ::Display* x = client.Raw();
     if (GetParam().disturbance == Disturbance::Minimised)

@@ -134,7 +134,7 @@ Window XClient::WaitForWindowOf(pid_t pid, milliseconds timeout) {
 }
 
 void XClient::Watch(Window window) {
-    XSelectInput(fDisplay, window, PropertyChangeMask | StructureNotifyMask);
+    XSelectInput(fDisplay, window, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
     XSync(fDisplay, False);
 }
 

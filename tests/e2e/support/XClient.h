@@ -42,7 +42,7 @@ public:
     // The same, for a window of process `pid` (its _NET_WM_PID).
     Window WaitForWindowOf(pid_t pid, milliseconds timeout);
     // Asks for the events that tell of changes to `window`'s properties,
-    // place and size, so that WaitUntil wakes for them.
+    // place, size and focus, so that WaitUntil wakes for them.
     void Watch(Window window);
     // Waits until `condition` holds, checking again after every event.
     bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout);
