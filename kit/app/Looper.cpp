@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -262,6 +263,14 @@ bool BLooper::Lock() {
     if (fLockCount++ == 0)
         fLockOwner = std::this_thread::get_id();
     return true;
+}
+
+status_t BLooper::LockWithTimeout(bigtime_t timeout) {
+    if (!fLock.try_lock_for(std::chrono::microseconds(std::max<bigtime_t>(0, timeout))))
+        return B_TIMED_OUT;
+    if (fLockCount++ == 0)
+        fLockOwner = std::this_thread::get_id();
+    return B_OK;
 }
 
 void BLooper::Unlock() {

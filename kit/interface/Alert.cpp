@@ -117,6 +117,7 @@ void BAlert::_Layout(const std::string& text, button_width width) {
         const float room = std::floor((screen.Height() + 1) * kMostOfTheScreen) - around;
         maxLines = size_t(std::max(1.0f, std::floor(room / fView->LineHeight())));
     }
+    fView->SetText(text);
     fView->SetLines(kit::WrapText(
         text, textWidth,
         [this](const std::string& piece) { return fView->StringWidth(piece.c_str()); }, maxLines));

@@ -26,6 +26,9 @@ public:
 
     void SetLines(std::vector<std::string> lines);
     const std::vector<std::string>& Lines() const { return fLines; }
+    // The whole text, of which Lines() may show only the start and the end.
+    void SetText(std::string text) { fText = std::move(text); }
+    const std::string& Text() const { return fText; }
     // One line's height, and where the text ends (the last line's lowest row).
     float LineHeight() const;
     float TextBottom() const;
@@ -35,6 +38,7 @@ public:
 private:
     alert_type fType;
     std::vector<std::string> fLines;
+    std::string fText;
 };
 
 }  // namespace kit

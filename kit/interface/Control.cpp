@@ -53,6 +53,11 @@ void BControl::KeyDown(const char* bytes, int32 numBytes) {
     BView::KeyDown(bytes, numBytes);
 }
 
+void kit::OperateControl(BControl* control) {
+    if (control->IsEnabled())
+        control->_Operate();
+}
+
 void BControl::_Operate() {
     SetValue(fValue == B_CONTROL_OFF ? B_CONTROL_ON : B_CONTROL_OFF);
     Invoke();

@@ -1,5 +1,7 @@
 #include "interface/InputRouter.h"
 
+#include "interface/AccessibilityHooks.h"
+
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
@@ -56,6 +58,8 @@ void InputRouter::SetFocus(BView* view) {
     fWindow->SetPreferredHandler(view);
     if (previous != nullptr)
         previous->MakeFocus(false);
+    if (AccessibilityHooks* hooks = GetAccessibilityHooks())
+        hooks->FocusChanged(fWindow, fFocus);
 }
 
 bool InputRouter::IsActive() const {
@@ -228,6 +232,8 @@ void InputRouter::_Activated(BMessage* message) {
     }
     for (BView* view : views)
         view->WindowActivated(active);
+    if (AccessibilityHooks* hooks = GetAccessibilityHooks())
+        hooks->WindowActivated(fWindow, active);
 }
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include <ListView.h>
 
+#include "interface/AccessibilityHooks.h"
+
 #include <Font.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
@@ -163,7 +165,7 @@ void BListView::Select(int32 index, bool) {
     fItems[index]->Select();
     InvalidateItem(previous);
     InvalidateItem(index);
-    SelectionChanged();
+    _SelectionChanged();
 }
 
 bool BListView::Deselect(int32 index) {
@@ -180,6 +182,12 @@ void BListView::DeselectAll() {
     fItems[previous]->Deselect();
     fSelected = -1;
     InvalidateItem(previous);
+    _SelectionChanged();
+}
+
+void BListView::_SelectionChanged() {
+    if (kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks())
+        hooks->SelectionChanged(this);
     SelectionChanged();
 }
 

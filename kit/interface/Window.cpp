@@ -7,6 +7,7 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
+#include "interface/AccessibilityHooks.h"
 #include "interface/AppIcons.h"
 #include "interface/AppModality.h"
 #include "interface/DisplayEventPoster.h"
@@ -149,6 +150,13 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 }
 
 BWindow::~BWindow() {
+    // Under the lock: whoever reads the views for assistive technology holds
+    // it, and finds the window gone once it gets it.
+    if (kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks()) {
+        Lock();
+        hooks->WindowGone(this);
+        Unlock();
+    }
     if (be_app != nullptr)
         be_app->_RemoveWindow(this);
     _EndDirectDrawing();
@@ -259,6 +267,8 @@ void BWindow::Show() {
         // Still locked: the new thread cannot quit the window meanwhile.
         if (be_app != nullptr)
             be_app->_WindowThreadStarted(_LoopThread());
+        if (kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks())
+            hooks->WindowShown(this);
     } else if (fShowLevel > 0 && --fShowLevel == 0) {
         if (fDisplay != nullptr)
             fDisplay->ShowWindow(fDisplayId);
@@ -345,6 +355,8 @@ BView* BWindow::CurrentFocus() const {
 
 void BWindow::_ViewDetached(BView* view) {
     fRouter->Forget(view);
+    if (kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks())
+        hooks->ViewDetached(view);
     if (fDirect && fDirect->view == view)
         _EndDirectDrawing();
 }

@@ -1,6 +1,7 @@
 #include "root/PlatformCommand.h"
 
 #include "root/BootVolume.h"
+#include "support/KitFiles.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -19,21 +20,10 @@ namespace kit {
 
 namespace {
 
-// The folder that holds the kit's own commands: beside an installed program
-// (<prefix>/bin -> <prefix>/libexec/moravel-kit), else the build tree's.
+// The folder that holds the kit's own commands.
 std::string KitCommandFolder() {
-    char exe[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length > 0) {
-        exe[length] = '\0';
-        std::string folder(exe);
-        folder = folder.substr(0, folder.find_last_of('/'));
-        std::string installed = folder + "/../libexec/moravel-kit";
-        struct stat info;
-        if (stat((installed + "/shutdown").c_str(), &info) == 0)
-            return installed;
-    }
-    return KIT_BUILD_COMMAND_FOLDER;
+    const std::string installed = InstalledKitFolderWith("shutdown");
+    return installed.empty() ? KIT_BUILD_COMMAND_FOLDER : installed;
 }
 
 }  // namespace

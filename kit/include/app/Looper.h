@@ -73,6 +73,8 @@ public:
     void SetPreferredHandler(BHandler* handler);
 
     bool Lock();
+    // Lock(), giving up after `timeout` microseconds: B_OK, or B_TIMED_OUT.
+    status_t LockWithTimeout(bigtime_t timeout);
     void Unlock();
     // True when the calling thread holds the lock.
     bool IsLocked() const;
@@ -112,7 +114,7 @@ private:
     std::vector<BHandler*> fHandlers;
     BHandler* fPreferred;
     BMessage* fCurrentMessage;
-    std::recursive_mutex fLock;
+    std::recursive_timed_mutex fLock;
     std::atomic<std::thread::id> fLockOwner;
     int32 fLockCount;
     std::atomic<std::thread::id> fLoopThread;  // the thread running the loop

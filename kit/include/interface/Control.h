@@ -26,6 +26,14 @@ enum {
     B_CONTROL_ON = 1,
 };
 
+class BControl;
+
+namespace kit {
+// Does what a click does to `control`, when it is enabled (for assistive
+// technology, which acts on controls without a mouse).
+void OperateControl(BControl* control);
+}  // namespace kit
+
 class BControl : public BView, public BInvoker {
 public:
     BControl(BRect frame, const char* name, const char* label, BMessage* message,
@@ -47,6 +55,8 @@ public:
     status_t Invoke(BMessage* message = nullptr) override;
 
 private:
+    friend void kit::OperateControl(BControl* control);
+
     // What Space or Enter does to the focused, enabled control.
     virtual void _Operate();
 

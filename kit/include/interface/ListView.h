@@ -84,6 +84,8 @@ private:
     void _UpdateItem(BListItem* item);
     void _UpdateScrollBar();
     void _UpdateFocusMark();
+    // Tells assistive technology, then the subclass.
+    void _SelectionChanged();
     void _MoveSelectionTo(int32 index);
     int32 _RowsPerPage() const;
     float _DataHeight() const;

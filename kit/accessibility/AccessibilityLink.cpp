@@ -1,0 +1,95 @@
+#include "accessibility/AccessibilityLink.h"
+
+#include "accessibility/AccessibilityRequest.h"
+#include "accessibility/AccessibleViews.h"
+#include "support/KitFiles.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" const char kit_accessibility_link[] = "accessibility";
+
+namespace kit {
+
+namespace {
+
+constexpr char kBridgeModule[] = "accessibility-bridge.so";
+// How long the session may take to say whether it wants accessibility.
+constexpr std::chrono::seconds kAskTimeout{2};
+
+// Never deleted: the bridge's thread reads it until the process ends.
+AccessibleViews& Views() {
+    static AccessibleViews* views = new AccessibleViews;
+    return *views;
+}
+
+std::string BridgeModulePath() {
+    std::string folder = InstalledKitFolderWith(kBridgeModule);
+    if (folder.empty())
+        folder = KIT_BUILD_MODULE_FOLDER;
+    return folder + "/" + kBridgeModule;
+}
+
+void* ServeAccessibility(void*) {
+    if (!AccessibilityRequested(kAskTimeout))
+        return nullptr;
+    const std::string path = BridgeModulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        fprintf(stderr, "%s: accessibility is not available: %s\n", program_invocation_short_name,
+                dlerror());
+        return nullptr;
+    }
+    auto start = reinterpret_cast<kit_accessibility_bridge_start_t>(
+        dlsym(module, "kit_accessibility_bridge_start"));
+    auto run = reinterpret_cast<kit_accessibility_bridge_run_t>(
+        dlsym(module, "kit_accessibility_bridge_run"));
+    if (start == nullptr || run == nullptr) {
+        fprintf(stderr, "%s: accessibility is not available: %s is not the kit's bridge\n",
+                program_invocation_short_name, path.c_str());
+        return nullptr;
+    }
+    AccessibleEvents* events = start(&Views());
+    if (events == nullptr)
+        return nullptr;
+    Views().SetEvents(events);
+    run();
+    return nullptr;
+}
+
+// Asked once the first window is on screen, so that neither the question nor
+// the bridge stands between the program and its first frame.
+void StartServing() {
+    if (AccessibilityFromEnvironment(
+            [](const char* name) -> const char* { return getenv(name); }) == AccessibilityAsk::No)
+        return;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, ServeAccessibility, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        fprintf(stderr, "%s: accessibility is not available: %s\n", program_invocation_short_name,
+                strerror(error));
+    }
+}
+
+const struct InstallAccessibility {
+    InstallAccessibility() {
+        Views().SetFirstShown(StartServing);
+        SetAccessibilityHooks(&Views());
+    }
+} sInstallAccessibility;
+
+}  // namespace
+
+}  // namespace kit

@@ -1,0 +1,546 @@
+#include "accessibility/AccessibleViews.h"
+
+#include "graphics/ValidUtf8.h"
+#include "interface/AlertView.h"
+#include "server/Display.h"
+#include "support/OneLine.h"
+
+#include <Alert.h>
+#include <Application.h>
+#include <Button.h>
+#include <Control.h>
+#include <ListView.h>
+#include <PictureButton.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <StringItem.h>
+#include <View.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+// How long one attempt to lock a window waits, and all attempts together: a
+// window busy for longer is left out of the answer rather than hanging the
+// bridge (and with it every assistive technology reading the desktop).
+constexpr bigtime_t kLockAttempt = 10000;
+constexpr std::chrono::seconds kLockPatience{2};
+
+// Keys of fIds: a window, a view, a row of a list and an alert's text.
+constexpr int32_t kWindowKey = -1;
+constexpr int32_t kViewKey = -2;
+constexpr int32_t kAlertTextKey = -3;
+
+int32_t DevicePixels(float platformPixels, int32_t scale) {
+    return (int32_t)std::floor(platformPixels) * scale;
+}
+
+void SetExtents(BRect screen, AccessibleInfo* info) {
+    Display* display = GetDisplay();
+    const int32_t scale = std::max<int32_t>(1, display != nullptr ? display->Scale() : 1);
+    info->x = DevicePixels(screen.left, scale);
+    info->y = DevicePixels(screen.top, scale);
+    info->width = (screen.IntegerWidth() + 1) * scale;
+    info->height = (screen.IntegerHeight() + 1) * scale;
+}
+
+bool IsWindowShown(BWindow* window) {
+    return !window->IsHidden();
+}
+
+// The application's name as people know it: the last word of its signature
+// ("application/x-vnd.Vendor-Name" is Name), else the program's file name.
+std::string ApplicationName() {
+    std::string name;
+    if (be_app != nullptr && be_app->Signature() != nullptr)
+        name = be_app->Signature();
+    const size_t cut = name.find_last_of("/.-");
+    if (cut != std::string::npos)
+        name = name.substr(cut + 1);
+    if (name.empty())
+        name = program_invocation_short_name;
+    return name;
+}
+
+}  // namespace
+
+// Holds the lock of a node's window, once the node is found alive.
+class AccessibleViews::Locked {
+public:
+    Locked(AccessibleViews& views, AccessibleId id) {
+        std::shared_ptr<WindowEntry> entry;
+        {
+            std::lock_guard<std::mutex> lock(views.fMutex);
+            auto found = views.fNodes.find(id);
+            if (found == views.fNodes.end())
+                return;
+            fNode = found->second;
+            entry = fNode.entry;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        while (!entry->closing.load()) {
+            std::lock_guard<std::mutex> gate(entry->gate);
+            if (!entry->alive)
+                return;
+            if (entry->window->LockWithTimeout(kLockAttempt) == B_OK) {
+                fWindow = entry->window;
+                return;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return;
+        }
+    }
+    ~Locked() {
+        if (fWindow != nullptr)
+            fWindow->Unlock();
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+    explicit operator bool() const { return fWindow != nullptr; }
+    const Node& node() const { return fNode; }
+
+private:
+    Node fNode{};
+    BWindow* fWindow = nullptr;
+};
+
+void AccessibleViews::SetEvents(AccessibleEvents* events) {
+    fEvents.store(events, std::memory_order_release);
+    if (events != nullptr)
+        events->WindowsChanged();
+}
+
+void AccessibleViews::SetFirstShown(std::function<void()> firstShown) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFirstShown = std::move(firstShown);
+}
+
+// #pragma mark - Reports from the interface kit
+
+void AccessibleViews::WindowShown(BWindow* window) {
+    std::function<void()> firstShown;
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fWindows.push_back(std::make_shared<WindowEntry>(window));
+        std::swap(firstShown, fFirstShown);
+    }
+    if (firstShown)
+        firstShown();
+    if (AccessibleEvents* events = _Events())
+        events->WindowsChanged();
+}
+
+void AccessibleViews::WindowGone(BWindow* window) {
+    std::shared_ptr<WindowEntry> entry;
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        auto found = std::find_if(fWindows.begin(), fWindows.end(),
+                                  [&](const auto& e) { return e->window == window; });
+        if (found == fWindows.end())
+            return;
+        entry = *found;
+        fWindows.erase(found);
+    }
+    entry->closing.store(true);
+    {
+        std::lock_guard<std::mutex> gate(entry->gate);
+        entry->alive = false;
+    }
+    _Forget([&](const Node& node) { return node.entry == entry; });
+    if (AccessibleEvents* events = _Events())
+        events->WindowsChanged();
+}
+
+void AccessibleViews::ViewDetached(BView* view) {
+    _Forget([&](const Node& node) { return node.kind != Kind::Window && node.view == view; });
+}
+
+void AccessibleViews::WindowActivated(BWindow* window, bool active) {
+    AccessibleEvents* events = _Events();
+    if (events == nullptr)
+        return;
+    std::shared_ptr<WindowEntry> entry = _Entry(window);
+    if (!entry)
+        return;
+    events->WindowActivated(_Id({Kind::Window, entry, nullptr, kWindowKey}), active);
+    if (active && window->CurrentFocus() != nullptr)
+        events->Focused(_Id({Kind::View, entry, window->CurrentFocus(), kViewKey}));
+}
+
+void AccessibleViews::FocusChanged(BWindow* window, BView* view) {
+    AccessibleEvents* events = _Events();
+    if (events == nullptr || view == nullptr || !window->IsActive())
+        return;
+    if (std::shared_ptr<WindowEntry> entry = _Entry(window))
+        events->Focused(_Id({Kind::View, entry, view, kViewKey}));
+}
+
+void AccessibleViews::SelectionChanged(BView* list) {
+    AccessibleEvents* events = _Events();
+    if (events == nullptr || list->Window() == nullptr)
+        return;
+    if (std::shared_ptr<WindowEntry> entry = _Entry(list->Window()))
+        events->SelectionChanged(_Id({Kind::View, entry, list, kViewKey}));
+}
+
+// #pragma mark - Bookkeeping
+
+AccessibleId AccessibleViews::_Id(const Node& node) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    const auto key = std::make_tuple(static_cast<const void*>(node.entry.get()),
+                                     static_cast<const void*>(node.view), node.row);
+    auto found = fIds.find(key);
+    if (found != fIds.end())
+        return found->second;
+    const AccessibleId id = fNextId++;
+    fIds.emplace(key, id);
+    fNodes.emplace(id, node);
+    return id;
+}
+
+std::shared_ptr<AccessibleViews::WindowEntry> AccessibleViews::_Entry(BWindow* window) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    for (const auto& entry : fWindows) {
+        if (entry->window == window)
+            return entry;
+    }
+    return nullptr;
+}
+
+void AccessibleViews::_Forget(const std::function<bool(const Node&)>& gone) {
+    std::vector<AccessibleId> forgotten;
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        for (auto it = fNodes.begin(); it != fNodes.end();) {
+            if (gone(it->second)) {
+                forgotten.push_back(it->first);
+                fIds.erase(std::make_tuple(static_cast<const void*>(it->second.entry.get()),
+                                           static_cast<const void*>(it->second.view),
+                                           it->second.row));
+                it = fNodes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (AccessibleEvents* events = _Events()) {
+        for (AccessibleId id : forgotten)
+            events->Gone(id);
+    }
+}
+
+// #pragma mark - The tree, under the window's lock
+
+AccessibleId AccessibleViews::_ParentOf(const Node& node) {
+    switch (node.kind) {
+        case Kind::Window:
+            return kApplicationAccessible;
+        case Kind::View:
+            if (BView* parent = node.view->Parent())
+                return _Id({Kind::View, node.entry, parent, kViewKey});
+            return _Id({Kind::Window, node.entry, nullptr, kWindowKey});
+        case Kind::Row:
+        case Kind::AlertText:
+            return _Id({Kind::View, node.entry, node.view, kViewKey});
+    }
+    return kNoAccessible;
+}
+
+std::vector<AccessibleViews::Node> AccessibleViews::_ChildrenOf(const Node& node) {
+    std::vector<Node> children;
+    auto addViews = [&](int32_t count, const std::function<BView*(int32_t)>& at) {
+        for (int32_t i = 0; i < count; i++)
+            children.push_back({Kind::View, node.entry, at(i), kViewKey});
+    };
+    switch (node.kind) {
+        case Kind::Window: {
+            BWindow* window = node.entry->window;
+            addViews(window->CountChildren(), [&](int32_t i) { return window->ChildAt(i); });
+            break;
+        }
+        case Kind::View:
+            if (auto* list = dynamic_cast<BListView*>(node.view)) {
+                for (int32_t i = 0; i < list->CountItems(); i++)
+                    children.push_back({Kind::Row, node.entry, list, i});
+                break;
+            }
+            if (dynamic_cast<AlertView*>(node.view) != nullptr)
+                children.push_back({Kind::AlertText, node.entry, node.view, kAlertTextKey});
+            addViews(node.view->CountChildren(), [&](int32_t i) { return node.view->ChildAt(i); });
+            break;
+        case Kind::Row:
+        case Kind::AlertText:
+            break;
+    }
+    return children;
+}
+
+std::string AccessibleViews::_NameOf(const Node& node) {
+    std::string name;
+    switch (node.kind) {
+        case Kind::Window:
+            name = OneLine(node.entry->window->Title());
+            break;
+        case Kind::View:
+            if (auto* control = dynamic_cast<BControl*>(node.view)) {
+                name = control->Label() != nullptr ? control->Label() : "";
+                // A button that shows a picture only is known by its view's
+                // name.
+                if (name.empty() && control->Name() != nullptr)
+                    name = control->Name();
+            } else if (dynamic_cast<BListView*>(node.view) != nullptr &&
+                       node.view->Name() != nullptr) {
+                name = node.view->Name();
+            }
+            break;
+        case Kind::Row: {
+            auto* list = static_cast<BListView*>(node.view);
+            if (auto* item = dynamic_cast<BStringItem*>(list->ItemAt(node.row)))
+                name = item->Text() != nullptr ? item->Text() : "";
+            break;
+        }
+        case Kind::AlertText:
+            name = static_cast<AlertView*>(node.view)->Text();
+            break;
+    }
+    // The bus carries UTF-8 only.
+    return ValidUtf8(name.data(), name.size());
+}
+
+void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
+    *info = AccessibleInfo{};
+    info->parent = _ParentOf(node);
+    BWindow* window = node.entry->window;
+    const bool windowShown = IsWindowShown(window);
+    switch (node.kind) {
+        case Kind::Window:
+            if (dynamic_cast<BAlert*>(window) != nullptr)
+                info->role = AccessibleRole::Alert;
+            else if (window->IsModal())
+                info->role = AccessibleRole::Dialog;
+            else
+                info->role = AccessibleRole::Frame;
+            info->states = kAccessibleEnabled;
+            if (windowShown)
+                info->states |= kAccessibleShowing | kAccessibleVisible;
+            if (window->IsActive())
+                info->states |= kAccessibleActive;
+            if (window->IsModal())
+                info->states |= kAccessibleModal;
+            SetExtents(window->Frame(), info);
+            break;
+        case Kind::View: {
+            BView* view = node.view;
+            info->role = AccessibleRole::Panel;
+            info->states = kAccessibleEnabled;
+            if (auto* control = dynamic_cast<BControl*>(view)) {
+                if (dynamic_cast<BButton*>(view) != nullptr ||
+                    dynamic_cast<BPictureButton*>(view) != nullptr) {
+                    info->role = AccessibleRole::PushButton;
+                    info->actionCount = 1;
+                }
+                if (!control->IsEnabled())
+                    info->states &= ~kAccessibleEnabled;
+            } else if (dynamic_cast<BListView*>(view) != nullptr) {
+                info->role = AccessibleRole::List;
+                info->selection = true;
+            } else if (dynamic_cast<BScrollView*>(view) != nullptr) {
+                info->role = AccessibleRole::ScrollPane;
+            } else if (dynamic_cast<BScrollBar*>(view) != nullptr) {
+                info->role = AccessibleRole::ScrollBar;
+            }
+            if ((view->Flags() & B_NAVIGABLE) != 0)
+                info->states |= kAccessibleFocusable;
+            if (view->IsFocus() && window->IsActive())
+                info->states |= kAccessibleFocused;
+            if (windowShown && !view->IsHidden())
+                info->states |= kAccessibleShowing | kAccessibleVisible;
+            SetExtents(view->ConvertToScreen(view->Bounds()), info);
+            break;
+        }
+        case Kind::Row: {
+            auto* list = static_cast<BListView*>(node.view);
+            info->role = AccessibleRole::ListItem;
+            info->states = kAccessibleEnabled | kAccessibleSelectable | kAccessibleVisible;
+            if (list->IsItemSelected(node.row))
+                info->states |= kAccessibleSelected;
+            const BRect row = list->ItemFrame(node.row);
+            if (windowShown && !list->IsHidden() && row.Intersects(list->Bounds()))
+                info->states |= kAccessibleShowing;
+            SetExtents(list->ConvertToScreen(row), info);
+            break;
+        }
+        case Kind::AlertText: {
+            auto* alertView = static_cast<AlertView*>(node.view);
+            info->role = AccessibleRole::Label;
+            info->states = kAccessibleEnabled | kAccessibleVisible | kAccessibleMultiLine;
+            if (windowShown)
+                info->states |= kAccessibleShowing;
+            const BRect text(AlertView::kTextLeft, AlertView::kTextTop,
+                             alertView->Bounds().right - AlertView::kMargin,
+                             alertView->TextBottom());
+            SetExtents(alertView->ConvertToScreen(text), info);
+            break;
+        }
+    }
+    const std::vector<Node> children = _ChildrenOf(node);
+    info->childCount = (int32_t)children.size();
+    info->indexInParent = -1;
+    if (node.kind == Kind::Window) {
+        std::lock_guard<std::mutex> lock(fMutex);
+        for (size_t i = 0; i < fWindows.size(); i++) {
+            if (fWindows[i] == node.entry)
+                info->indexInParent = (int32_t)i;
+        }
+        return;
+    }
+    Node parent{};
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        parent = fNodes.at(info->parent);
+    }
+    const std::vector<Node> siblings = _ChildrenOf(parent);
+    for (size_t i = 0; i < siblings.size(); i++) {
+        if (siblings[i].kind == node.kind && siblings[i].view == node.view &&
+            siblings[i].row == node.row)
+            info->indexInParent = (int32_t)i;
+    }
+}
+
+// #pragma mark - AccessibleTree
+
+bool AccessibleViews::Describe(AccessibleId id, AccessibleInfo* info) {
+    if (id == kApplicationAccessible) {
+        *info = AccessibleInfo{};
+        info->role = AccessibleRole::Application;
+        info->states = kAccessibleEnabled;
+        info->indexInParent = -1;
+        std::lock_guard<std::mutex> lock(fMutex);
+        info->childCount = (int32_t)fWindows.size();
+        return true;
+    }
+    Locked locked(*this, id);
+    if (!locked)
+        return false;
+    _Describe(locked.node(), info);
+    return true;
+}
+
+size_t AccessibleViews::Name(AccessibleId id, char* buffer, size_t size) {
+    std::string name;
+    if (id == kApplicationAccessible) {
+        name = ApplicationName();
+    } else {
+        Locked locked(*this, id);
+        if (!locked)
+            return 0;
+        name = _NameOf(locked.node());
+    }
+    if (size > 0) {
+        const size_t copied = std::min(size - 1, name.size());
+        memcpy(buffer, name.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return name.size();
+}
+
+AccessibleId AccessibleViews::ChildAt(AccessibleId id, int32_t index) {
+    if (index < 0)
+        return kNoAccessible;
+    if (id == kApplicationAccessible) {
+        std::shared_ptr<WindowEntry> entry;
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            if ((size_t)index >= fWindows.size())
+                return kNoAccessible;
+            entry = fWindows[index];
+        }
+        return _Id({Kind::Window, entry, nullptr, kWindowKey});
+    }
+    Locked locked(*this, id);
+    if (!locked)
+        return kNoAccessible;
+    const std::vector<Node> children = _ChildrenOf(locked.node());
+    if ((size_t)index >= children.size())
+        return kNoAccessible;
+    return _Id(children[index]);
+}
+
+bool AccessibleViews::DoAction(AccessibleId id, int32_t action) {
+    Locked locked(*this, id);
+    if (!locked || action != 0 || locked.node().kind != Kind::View)
+        return false;
+    auto* control = dynamic_cast<BControl*>(locked.node().view);
+    if (control == nullptr || !control->IsEnabled())
+        return false;
+    OperateControl(control);
+    return true;
+}
+
+bool AccessibleViews::GrabFocus(AccessibleId id) {
+    Locked locked(*this, id);
+    if (!locked)
+        return false;
+    const Node& node = locked.node();
+    if (node.kind == Kind::Window) {
+        node.entry->window->Activate();
+        return true;
+    }
+    if (node.kind != Kind::View || (node.view->Flags() & B_NAVIGABLE) == 0)
+        return false;
+    node.view->MakeFocus(true);
+    node.entry->window->Activate();
+    return true;
+}
+
+bool AccessibleViews::SetChildSelected(AccessibleId id, int32_t index, bool selected) {
+    Locked locked(*this, id);
+    if (!locked || locked.node().kind != Kind::View)
+        return false;
+    auto* list = dynamic_cast<BListView*>(locked.node().view);
+    if (list == nullptr || index < 0 || index >= list->CountItems())
+        return false;
+    if (selected) {
+        list->Select(index);
+        list->ScrollToSelection();
+    } else {
+        list->Deselect(index);
+    }
+    return true;
+}
+
+bool AccessibleViews::ClearSelection(AccessibleId id) {
+    Locked locked(*this, id);
+    if (!locked || locked.node().kind != Kind::View)
+        return false;
+    auto* list = dynamic_cast<BListView*>(locked.node().view);
+    if (list == nullptr)
+        return false;
+    list->DeselectAll();
+    return true;
+}
+
+int32_t AccessibleViews::SelectedChildren(AccessibleId id, int32_t* indices, int32_t count) {
+    Locked locked(*this, id);
+    if (!locked || locked.node().kind != Kind::View)
+        return 0;
+    auto* list = dynamic_cast<BListView*>(locked.node().view);
+    if (list == nullptr)
+        return 0;
+    int32_t selected = 0;
+    for (int32_t i = 0; list->CurrentSelection(i) >= 0; i++) {
+        if (selected < count)
+            indices[selected] = list->CurrentSelection(i);
+        selected++;
+    }
+    return selected;
+}
+
+}  // namespace kit

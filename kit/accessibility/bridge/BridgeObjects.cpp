@@ -1,0 +1,402 @@
+#include "BridgeObjects.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kit::bridge {
+
+namespace {
+
+struct KitAccessible {
+    AtkObject parent;
+    AccessibleId id;
+    gboolean defunct;
+    gchar* name;
+};
+
+struct KitAccessibleClass {
+    AtkObjectClass parent;
+};
+
+AccessibleTree* sTree = nullptr;
+std::unordered_map<AccessibleId, AtkObject*> sObjects;
+
+KitAccessible* Self(gpointer object) {
+    return reinterpret_cast<KitAccessible*>(object);
+}
+
+bool Describe(gpointer object, AccessibleInfo* info) {
+    KitAccessible* self = Self(object);
+    return !self->defunct && sTree->Describe(self->id, info);
+}
+
+AtkRole RoleOf(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::Application:
+            return ATK_ROLE_APPLICATION;
+        case AccessibleRole::Frame:
+            return ATK_ROLE_FRAME;
+        case AccessibleRole::Alert:
+            return ATK_ROLE_ALERT;
+        case AccessibleRole::Dialog:
+            return ATK_ROLE_DIALOG;
+        case AccessibleRole::Panel:
+            return ATK_ROLE_PANEL;
+        case AccessibleRole::ScrollPane:
+            return ATK_ROLE_SCROLL_PANE;
+        case AccessibleRole::ScrollBar:
+            return ATK_ROLE_SCROLL_BAR;
+        case AccessibleRole::List:
+            return ATK_ROLE_LIST;
+        case AccessibleRole::ListItem:
+            return ATK_ROLE_LIST_ITEM;
+        case AccessibleRole::PushButton:
+            return ATK_ROLE_PUSH_BUTTON;
+        case AccessibleRole::Label:
+            return ATK_ROLE_LABEL;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+// #pragma mark - AtkObject
+
+const gchar* GetName(AtkObject* object) {
+    KitAccessible* self = Self(object);
+    if (self->defunct)
+        return nullptr;
+    std::string name(256, '\0');
+    size_t length = sTree->Name(self->id, name.data(), name.size());
+    if (length >= name.size()) {
+        name.resize(length + 1);
+        length = sTree->Name(self->id, name.data(), name.size());
+    }
+    name.resize(std::min(length, name.size() - 1));
+    g_free(self->name);
+    self->name = g_strdup(name.c_str());
+    return self->name;
+}
+
+gint GetChildCount(AtkObject* object) {
+    AccessibleInfo info;
+    return Describe(object, &info) ? info.childCount : 0;
+}
+
+AtkObject* RefChild(AtkObject* object, gint index) {
+    KitAccessible* self = Self(object);
+    if (self->defunct)
+        return nullptr;
+    AtkObject* child = ObjectFor(sTree->ChildAt(self->id, index));
+    return child != nullptr ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+AtkObject* GetParent(AtkObject* object) {
+    AccessibleInfo info;
+    if (!Describe(object, &info))
+        return nullptr;
+    return ObjectFor(info.parent);
+}
+
+gint GetIndexInParent(AtkObject* object) {
+    AccessibleInfo info;
+    return Describe(object, &info) ? info.indexInParent : -1;
+}
+
+AtkRole GetRole(AtkObject* object) {
+    AccessibleInfo info;
+    return Describe(object, &info) ? RoleOf(info.role) : ATK_ROLE_INVALID;
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    AccessibleInfo info;
+    if (!Describe(object, &info)) {
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    const struct {
+        uint32_t bit;
+        AtkStateType state;
+    } kStates[] = {
+        {kAccessibleEnabled, ATK_STATE_ENABLED},       {kAccessibleEnabled, ATK_STATE_SENSITIVE},
+        {kAccessibleFocusable, ATK_STATE_FOCUSABLE},   {kAccessibleFocused, ATK_STATE_FOCUSED},
+        {kAccessibleSelectable, ATK_STATE_SELECTABLE}, {kAccessibleSelected, ATK_STATE_SELECTED},
+        {kAccessibleShowing, ATK_STATE_SHOWING},       {kAccessibleVisible, ATK_STATE_VISIBLE},
+        {kAccessibleActive, ATK_STATE_ACTIVE},         {kAccessibleModal, ATK_STATE_MODAL},
+        {kAccessibleMultiLine, ATK_STATE_MULTI_LINE},
+    };
+    for (const auto& entry : kStates) {
+        if ((info.states & entry.bit) != 0)
+            atk_state_set_add_state(set, entry.state);
+    }
+    return set;
+}
+
+void Finalize(GObject* object) {
+    g_free(Self(object)->name);
+    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+}
+
+void ClassInit(gpointer klass, gpointer) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = GetName;
+    atk->get_n_children = GetChildCount;
+    atk->ref_child = RefChild;
+    atk->get_parent = GetParent;
+    atk->get_index_in_parent = GetIndexInParent;
+    atk->get_role = GetRole;
+    atk->ref_state_set = RefStateSet;
+    G_OBJECT_CLASS(klass)->finalize = Finalize;
+}
+
+// #pragma mark - AtkComponent
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                AtkCoordType coordinates) {
+    *x = *y = *width = *height = -1;
+    AccessibleInfo info;
+    if (!Describe(component, &info))
+        return;
+    *x = info.x;
+    *y = info.y;
+    *width = info.width;
+    *height = info.height;
+    if (coordinates == ATK_XY_SCREEN)
+        return;
+    // Relative to the window, or to the parent: take away its corner.
+    AccessibleInfo outer = info;
+    AccessibleId outerId = info.parent;
+    while (outerId != kNoAccessible && sTree->Describe(outerId, &outer)) {
+        const bool isWindow = outer.role == AccessibleRole::Frame ||
+                              outer.role == AccessibleRole::Alert ||
+                              outer.role == AccessibleRole::Dialog;
+        if (coordinates != ATK_XY_WINDOW || isWindow || outer.parent == kNoAccessible) {
+            *x -= outer.x;
+            *y -= outer.y;
+            return;
+        }
+        outerId = outer.parent;
+    }
+}
+
+gboolean GrabFocus(AtkComponent* component) {
+    KitAccessible* self = Self(component);
+    return !self->defunct && sTree->GrabFocus(self->id);
+}
+
+AtkLayer GetLayer(AtkComponent* component) {
+    AccessibleInfo info;
+    if (Describe(component, &info) && info.parent == kApplicationAccessible)
+        return ATK_LAYER_WINDOW;
+    return ATK_LAYER_WIDGET;
+}
+
+void ComponentInit(gpointer iface, gpointer) {
+    auto* component = static_cast<AtkComponentIface*>(iface);
+    component->get_extents = GetExtents;
+    component->grab_focus = GrabFocus;
+    component->get_layer = GetLayer;
+}
+
+// #pragma mark - AtkAction
+
+constexpr char kClick[] = "click";
+
+gboolean DoAction(AtkAction* action, gint index) {
+    KitAccessible* self = Self(action);
+    return !self->defunct && sTree->DoAction(self->id, index);
+}
+
+gint GetActionCount(AtkAction* action) {
+    AccessibleInfo info;
+    return Describe(action, &info) ? info.actionCount : 0;
+}
+
+const gchar* GetActionName(AtkAction*, gint index) {
+    return index == 0 ? kClick : nullptr;
+}
+
+const gchar* GetActionDescription(AtkAction*, gint index) {
+    return index == 0 ? "Clicks the button" : nullptr;
+}
+
+void ActionInit(gpointer iface, gpointer) {
+    auto* action = static_cast<AtkActionIface*>(iface);
+    action->do_action = DoAction;
+    action->get_n_actions = GetActionCount;
+    action->get_name = GetActionName;
+    action->get_localized_name = GetActionName;
+    action->get_description = GetActionDescription;
+}
+
+// #pragma mark - AtkSelection
+
+std::vector<int32_t> Selected(gpointer object) {
+    KitAccessible* self = Self(object);
+    if (self->defunct)
+        return {};
+    std::vector<int32_t> indices(8);
+    int32_t count = sTree->SelectedChildren(self->id, indices.data(), (int32_t)indices.size());
+    if (count > (int32_t)indices.size()) {
+        indices.resize(count);
+        count = sTree->SelectedChildren(self->id, indices.data(), count);
+    }
+    indices.resize(std::min<size_t>(std::max(count, 0), indices.size()));
+    return indices;
+}
+
+gboolean AddSelection(AtkSelection* selection, gint index) {
+    KitAccessible* self = Self(selection);
+    return !self->defunct && sTree->SetChildSelected(self->id, index, true);
+}
+
+gboolean RemoveSelection(AtkSelection* selection, gint nth) {
+    const std::vector<int32_t> selected = Selected(selection);
+    if (nth < 0 || nth >= (gint)selected.size())
+        return FALSE;
+    return sTree->SetChildSelected(Self(selection)->id, selected[nth], false);
+}
+
+gboolean ClearSelection(AtkSelection* selection) {
+    KitAccessible* self = Self(selection);
+    return !self->defunct && sTree->ClearSelection(self->id);
+}
+
+AtkObject* RefSelection(AtkSelection* selection, gint nth) {
+    const std::vector<int32_t> selected = Selected(selection);
+    if (nth < 0 || nth >= (gint)selected.size())
+        return nullptr;
+    AtkObject* child = ObjectFor(sTree->ChildAt(Self(selection)->id, selected[nth]));
+    return child != nullptr ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+gint GetSelectionCount(AtkSelection* selection) {
+    return (gint)Selected(selection).size();
+}
+
+gboolean IsChildSelected(AtkSelection* selection, gint index) {
+    for (int32_t selected : Selected(selection)) {
+        if (selected == index)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean SelectAll(AtkSelection*) {
+    return FALSE;
+}
+
+void SelectionInit(gpointer iface, gpointer) {
+    auto* selection = static_cast<AtkSelectionIface*>(iface);
+    selection->add_selection = AddSelection;
+    selection->remove_selection = RemoveSelection;
+    selection->clear_selection = ClearSelection;
+    selection->ref_selection = RefSelection;
+    selection->get_selection_count = GetSelectionCount;
+    selection->is_child_selected = IsChildSelected;
+    selection->select_all_selection = SelectAll;
+}
+
+void WindowInit(gpointer, gpointer) {}
+
+// #pragma mark - Types
+
+GType BaseType() {
+    static GType type = 0;
+    if (type == 0) {
+        type = g_type_register_static_simple(ATK_TYPE_OBJECT, "KitAccessible",
+                                             sizeof(KitAccessibleClass), ClassInit,
+                                             sizeof(KitAccessible), nullptr, GTypeFlags(0));
+    }
+    return type;
+}
+
+GType TypeWith(const char* name,
+               std::initializer_list<std::pair<GType, GInterfaceInitFunc>> ifaces) {
+    GType type =
+        g_type_register_static_simple(BaseType(), name, sizeof(KitAccessibleClass), nullptr,
+                                      sizeof(KitAccessible), nullptr, GTypeFlags(0));
+    for (const auto& [iface, init] : ifaces) {
+        const GInterfaceInfo info = {init, nullptr, nullptr};
+        g_type_add_interface_static(type, iface, &info);
+    }
+    return type;
+}
+
+// The type of a node's object: the interfaces its role offers.
+GType TypeFor(const AccessibleInfo& info) {
+    static const GType application = TypeWith("KitAccessibleApplication", {});
+    static const GType plain = TypeWith("KitAccessibleNode", {{ATK_TYPE_COMPONENT, ComponentInit}});
+    static const GType button =
+        TypeWith("KitAccessibleButton",
+                 {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_ACTION, ActionInit}});
+    static const GType list = TypeWith("KitAccessibleList", {{ATK_TYPE_COMPONENT, ComponentInit},
+                                                             {ATK_TYPE_SELECTION, SelectionInit}});
+    static const GType window =
+        TypeWith("KitAccessibleWindow",
+                 {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_WINDOW, WindowInit}});
+    switch (info.role) {
+        case AccessibleRole::Application:
+            return application;
+        case AccessibleRole::Frame:
+        case AccessibleRole::Alert:
+        case AccessibleRole::Dialog:
+            return window;
+        default:
+            break;
+    }
+    if (info.actionCount > 0)
+        return button;
+    if (info.selection)
+        return list;
+    return plain;
+}
+
+}  // namespace
+
+void SetTree(AccessibleTree* tree) {
+    sTree = tree;
+}
+
+AccessibleTree* Tree() {
+    return sTree;
+}
+
+AtkObject* ObjectFor(AccessibleId id) {
+    if (id == kNoAccessible)
+        return nullptr;
+    auto found = sObjects.find(id);
+    if (found != sObjects.end())
+        return found->second;
+    AccessibleInfo info;
+    if (!sTree->Describe(id, &info))
+        return nullptr;
+    auto* object = ATK_OBJECT(g_object_new(TypeFor(info), nullptr));
+    Self(object)->id = id;
+    object->role = RoleOf(info.role);
+    atk_object_initialize(object, nullptr);
+    sObjects.emplace(id, object);
+    return object;
+}
+
+AtkObject* MadeObjectFor(AccessibleId id) {
+    auto found = sObjects.find(id);
+    return found != sObjects.end() ? found->second : nullptr;
+}
+
+void Forget(AccessibleId id) {
+    auto found = sObjects.find(id);
+    if (found == sObjects.end())
+        return;
+    AtkObject* object = found->second;
+    sObjects.erase(found);
+    Self(object)->defunct = TRUE;
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+}
+
+AccessibleId IdOf(AtkObject* object) {
+    return Self(object)->id;
+}
+
+}  // namespace kit::bridge
