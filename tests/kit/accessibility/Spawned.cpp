@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,24 +36,25 @@ Spawned::Spawned(const std::vector<std::string>& argv, const std::vector<std::st
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-
     std::vector<char*> arguments = Pointers(argv);
     std::vector<char*> variables = Pointers(environment);
-    if (posix_spawn(&fPid, argv[0].c_str(), &actions, &attributes, arguments.data(),
-                    variables.data()) != 0)
-        fPid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    fPid = fork();
+    if (fPid == 0) {
+        // Only calls that are safe between fork and exec. A test that crashes
+        // takes the program with it.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (getppid() != parent || input < 0 || errors < 0 || dup2(input, STDIN_FILENO) < 0 ||
+            dup2(pipeEnds[1], STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0)
+            _exit(127);
+        execve(arguments[0], arguments.data(), variables.data());
+        _exit(127);
+    }
+    if (fPid > 0)
+        setpgid(fPid, fPid);  // so that Kill() finds the group even before the child sets it
     close(pipeEnds[1]);
     fOutput = pipeEnds[0];
 }

@@ -1,7 +1,7 @@
 // A program a test runs: in a process group of its own, with only the
 // environment it is given, its standard output read through a pipe and its
 // standard error kept in a file. When the object goes, the group is killed
-// and the program reaped.
+// and the program reaped; when the test process dies, the program is killed.
 #ifndef KIT_TEST_SPAWNED_H
 #define KIT_TEST_SPAWNED_H
 
