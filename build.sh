@@ -21,10 +21,12 @@ build_dir=${BUILD_DIR:-build}
 
 # What building needs, and what the tests add (a virtual X server, a window
 # manager and tools to drive them; XTEST for the benchmark, which is built
-# with them).
+# with them; a private session bus, its tools and the accessibility bus
+# launcher for the accessibility probe).
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libjpeg-dev libxdamage-dev fonts-dejavu-core)
-test_packages=(xvfb openbox xdotool x11-utils libxtst-dev)
+test_packages=(xvfb openbox xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
+    at-spi2-core)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
@@ -98,7 +100,8 @@ check)
     ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L '^(kit|app)$'
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMORAVEL_FUZZ=ON -DMORAVEL_TESTS=ON \
         -DMORAVEL_SANITIZE=address,undefined
-    cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image
+    cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image \
+        fuzz_dbus_message
     tests/fuzz/run-fuzzers build-fuzz "${FUZZ_SECONDS:-60}"
     ;;
 package)
