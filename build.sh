@@ -21,10 +21,12 @@ build_dir=${BUILD_DIR:-build}
 
 # What building needs, and what the tests add (a virtual X server, a window
 # manager and tools to drive them; XTEST for the benchmark, which is built
-# with them).
+# with them; private D-Bus and accessibility buses and a screen reader's
+# client library for the accessibility tests).
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libjpeg-dev libxdamage-dev fonts-dejavu-core)
-test_packages=(xvfb openbox xdotool x11-utils libxtst-dev)
+test_packages=(xvfb openbox xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
+    at-spi2-core python3-pyatspi)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
