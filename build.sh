@@ -21,12 +21,13 @@ build_dir=${BUILD_DIR:-build}
 
 # What building needs, and what the tests add (a virtual X server, a window
 # manager and tools to drive them; XTEST for the benchmark, which is built
-# with them; a private session bus, its tools and the accessibility bus
-# launcher for the accessibility probe).
+# with them; private D-Bus and accessibility buses and a screen reader's
+# client library for the accessibility tests). ATK and its bridge build the
+# module that publishes the views to assistive technology.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
-    libjpeg-dev libxdamage-dev fonts-dejavu-core)
+    libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev libatk-bridge2.0-dev)
 test_packages=(xvfb openbox xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
-    at-spi2-core)
+    at-spi2-core python3-pyatspi)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
