@@ -4,6 +4,8 @@
 #include "accessibility/AccessibleViews.h"
 #include "support/KitFiles.h"
 
+#include <Application.h>
+
 #include <dlfcn.h>
 #include <pthread.h>
 
@@ -28,6 +30,20 @@ constexpr std::chrono::seconds kAskTimeout{2};
 AccessibleViews& Views() {
     static AccessibleViews* views = new AccessibleViews;
     return *views;
+}
+
+// The application's name as people know it: the last word of its signature
+// ("application/x-vnd.Vendor-Name" is Name), else the program's file name.
+std::string ApplicationName() {
+    std::string name;
+    if (be_app != nullptr && be_app->Signature() != nullptr)
+        name = be_app->Signature();
+    const size_t cut = name.find_last_of("/.-");
+    if (cut != std::string::npos)
+        name = name.substr(cut + 1);
+    if (name.empty())
+        name = program_invocation_short_name;
+    return name;
 }
 
 std::string BridgeModulePath() {
@@ -67,6 +83,7 @@ void* ServeAccessibility(void*) {
 // Asked once the first window is on screen, so that neither the question nor
 // the bridge stands between the program and its first frame.
 void StartServing() {
+    Views().SetApplicationName(ApplicationName());
     if (AccessibilityFromEnvironment(
             [](const char* name) -> const char* { return getenv(name); }) == AccessibilityAsk::No)
         return;

@@ -2,11 +2,11 @@
 
 #include "graphics/ValidUtf8.h"
 #include "interface/AlertView.h"
+#include "interface/AppModality.h"
 #include "server/Display.h"
 #include "support/OneLine.h"
 
 #include <Alert.h>
-#include <Application.h>
 #include <Button.h>
 #include <Control.h>
 #include <ListView.h>
@@ -50,22 +50,18 @@ void SetExtents(BRect screen, AccessibleInfo* info) {
     info->height = (screen.IntegerHeight() + 1) * scale;
 }
 
-bool IsWindowShown(BWindow* window) {
-    return !window->IsHidden();
+bool IsAlertFace(BView* view) {
+    return dynamic_cast<AlertView*>(view) != nullptr;
 }
 
-// The application's name as people know it: the last word of its signature
-// ("application/x-vnd.Vendor-Name" is Name), else the program's file name.
-std::string ApplicationName() {
-    std::string name;
-    if (be_app != nullptr && be_app->Signature() != nullptr)
-        name = be_app->Signature();
-    const size_t cut = name.find_last_of("/.-");
-    if (cut != std::string::npos)
-        name = name.substr(cut + 1);
-    if (name.empty())
-        name = program_invocation_short_name;
-    return name;
+// While a modal window is up, the others take no input: assistive technology
+// cannot act on them either, as the mouse cannot.
+bool TakesInput(BWindow* window) {
+    return window->IsModal() || !ModalWindowUp();
+}
+
+bool IsWindowShown(BWindow* window) {
+    return !window->IsHidden();
 }
 
 }  // namespace
@@ -115,6 +111,11 @@ void AccessibleViews::SetEvents(AccessibleEvents* events) {
     fEvents.store(events, std::memory_order_release);
     if (events != nullptr)
         events->WindowsChanged();
+}
+
+void AccessibleViews::SetApplicationName(std::string name) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    fApplicationName = std::move(name);
 }
 
 void AccessibleViews::SetFirstShown(std::function<void()> firstShown) {
@@ -243,12 +244,13 @@ AccessibleId AccessibleViews::_ParentOf(const Node& node) {
         case Kind::Window:
             return kApplicationAccessible;
         case Kind::View:
-            if (BView* parent = node.view->Parent())
+            if (BView* parent = node.view->Parent(); parent != nullptr && !IsAlertFace(parent))
                 return _Id({Kind::View, node.entry, parent, kViewKey});
             return _Id({Kind::Window, node.entry, nullptr, kWindowKey});
         case Kind::Row:
-        case Kind::AlertText:
             return _Id({Kind::View, node.entry, node.view, kViewKey});
+        case Kind::AlertText:
+            return _Id({Kind::Window, node.entry, nullptr, kWindowKey});
     }
     return kNoAccessible;
 }
@@ -256,8 +258,18 @@ AccessibleId AccessibleViews::_ParentOf(const Node& node) {
 std::vector<AccessibleViews::Node> AccessibleViews::_ChildrenOf(const Node& node) {
     std::vector<Node> children;
     auto addViews = [&](int32_t count, const std::function<BView*(int32_t)>& at) {
-        for (int32_t i = 0; i < count; i++)
-            children.push_back({Kind::View, node.entry, at(i), kViewKey});
+        for (int32_t i = 0; i < count; i++) {
+            BView* view = at(i);
+            if (!IsAlertFace(view)) {
+                children.push_back({Kind::View, node.entry, view, kViewKey});
+                continue;
+            }
+            // An alert's face is the alert itself: its text and buttons are
+            // the alert's children.
+            children.push_back({Kind::AlertText, node.entry, view, kAlertTextKey});
+            for (int32_t j = 0; j < view->CountChildren(); j++)
+                children.push_back({Kind::View, node.entry, view->ChildAt(j), kViewKey});
+        }
     };
     switch (node.kind) {
         case Kind::Window: {
@@ -271,8 +283,6 @@ std::vector<AccessibleViews::Node> AccessibleViews::_ChildrenOf(const Node& node
                     children.push_back({Kind::Row, node.entry, list, i});
                 break;
             }
-            if (dynamic_cast<AlertView*>(node.view) != nullptr)
-                children.push_back({Kind::AlertText, node.entry, node.view, kAlertTextKey});
             addViews(node.view->CountChildren(), [&](int32_t i) { return node.view->ChildAt(i); });
             break;
         case Kind::Row:
@@ -436,7 +446,8 @@ bool AccessibleViews::Describe(AccessibleId id, AccessibleInfo* info) {
 size_t AccessibleViews::Name(AccessibleId id, char* buffer, size_t size) {
     std::string name;
     if (id == kApplicationAccessible) {
-        name = ApplicationName();
+        std::lock_guard<std::mutex> lock(fMutex);
+        name = fApplicationName;
     } else {
         Locked locked(*this, id);
         if (!locked)
@@ -475,7 +486,8 @@ AccessibleId AccessibleViews::ChildAt(AccessibleId id, int32_t index) {
 
 bool AccessibleViews::DoAction(AccessibleId id, int32_t action) {
     Locked locked(*this, id);
-    if (!locked || action != 0 || locked.node().kind != Kind::View)
+    if (!locked || action != 0 || locked.node().kind != Kind::View ||
+        !TakesInput(locked.node().entry->window))
         return false;
     auto* control = dynamic_cast<BControl*>(locked.node().view);
     if (control == nullptr || !control->IsEnabled())
@@ -486,7 +498,7 @@ bool AccessibleViews::DoAction(AccessibleId id, int32_t action) {
 
 bool AccessibleViews::GrabFocus(AccessibleId id) {
     Locked locked(*this, id);
-    if (!locked)
+    if (!locked || !TakesInput(locked.node().entry->window))
         return false;
     const Node& node = locked.node();
     if (node.kind == Kind::Window) {
@@ -502,7 +514,7 @@ bool AccessibleViews::GrabFocus(AccessibleId id) {
 
 bool AccessibleViews::SetChildSelected(AccessibleId id, int32_t index, bool selected) {
     Locked locked(*this, id);
-    if (!locked || locked.node().kind != Kind::View)
+    if (!locked || locked.node().kind != Kind::View || !TakesInput(locked.node().entry->window))
         return false;
     auto* list = dynamic_cast<BListView*>(locked.node().view);
     if (list == nullptr || index < 0 || index >= list->CountItems())
@@ -518,7 +530,7 @@ bool AccessibleViews::SetChildSelected(AccessibleId id, int32_t index, bool sele
 
 bool AccessibleViews::ClearSelection(AccessibleId id) {
     Locked locked(*this, id);
-    if (!locked || locked.node().kind != Kind::View)
+    if (!locked || locked.node().kind != Kind::View || !TakesInput(locked.node().entry->window))
         return false;
     auto* list = dynamic_cast<BListView*>(locked.node().view);
     if (list == nullptr)

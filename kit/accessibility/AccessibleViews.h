@@ -32,6 +32,8 @@ public:
     void SetEvents(AccessibleEvents* events);
     // Called once, by the first window shown, on that window's thread.
     void SetFirstShown(std::function<void()> firstShown);
+    // The application's name, read while the application is sure to exist.
+    void SetApplicationName(std::string name);
 
     // AccessibilityHooks
     void WindowShown(BWindow* window) override;
@@ -87,6 +89,7 @@ private:
     std::map<std::tuple<const void*, const void*, int32_t>, AccessibleId> fIds;
     std::vector<std::shared_ptr<WindowEntry>> fWindows;  // on screen, in the order they came
     std::function<void()> fFirstShown;
+    std::string fApplicationName;
     std::atomic<AccessibleEvents*> fEvents{nullptr};
 };
 

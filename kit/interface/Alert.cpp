@@ -147,8 +147,27 @@ int32 BAlert::Go() {
     _Place();
     // From here on the alert may be gone at any moment.
     Show();
-    std::unique_lock<std::mutex> lock(waiter->lock);
-    waiter->gone.wait(lock, [&] { return waiter->finished; });
+    // A window whose thread waits here keeps nothing locked meanwhile, so
+    // that others (assistive technology reading its views) are not held up.
+    // Its thread is the one waiting, so it cannot quit or be deleted before
+    // its locks are taken back.
+    std::vector<std::pair<BWindow*, int32>> released;
+    for (int32 i = 0; be_app != nullptr && be_app->WindowAt(i) != nullptr; i++) {
+        BWindow* window = be_app->WindowAt(i);
+        int32 count = 0;
+        for (; window != this && window->IsLocked(); count++)
+            window->Unlock();
+        if (count > 0)
+            released.emplace_back(window, count);
+    }
+    {
+        std::unique_lock<std::mutex> lock(waiter->lock);
+        waiter->gone.wait(lock, [&] { return waiter->finished; });
+    }
+    for (auto& [window, count] : released) {
+        while (count-- > 0)
+            window->Lock();
+    }
     return waiter->result;
 }
 

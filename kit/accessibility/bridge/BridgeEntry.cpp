@@ -28,7 +28,8 @@ const gchar* GetToolkitVersion() {
 
 // The bridge listens to "Toolkit:Type:signal" (or "window:signal", the
 // window interface's signals) with emission hooks on the signals.
-std::map<guint, std::pair<guint, gulong>> sListeners;
+std::map<guint, std::pair<guint, gulong>>& sListeners =
+    *new std::map<guint, std::pair<guint, gulong>>;
 guint sNextListener = 1;
 
 guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
@@ -100,8 +101,8 @@ kit_accessibility_bridge_start(kit::AccessibleTree* tree) {
     // runs; nothing else in the program uses GLib.
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0)
         return nullptr;
-    static BridgeEvents events(g_main_context_default());
-    return &events;
+    // Never destroyed: windows may report while the process exits.
+    return new BridgeEvents(g_main_context_default());
 }
 
 extern "C" __attribute__((visibility("default"))) void kit_accessibility_bridge_run() {

@@ -12,10 +12,12 @@ namespace kit::bridge {
 
 namespace {
 
-// What the desktop was last told, on the bridge's thread.
-std::vector<AccessibleId> sWindows;
+// What the desktop was last told, on the bridge's thread. Never destroyed:
+// that thread may still use them while the process exits.
+std::vector<AccessibleId>& sWindows = *new std::vector<AccessibleId>;
 AccessibleId sFocused = kNoAccessible;
-std::map<AccessibleId, std::vector<int32_t>> sSelections;
+std::map<AccessibleId, std::vector<int32_t>>& sSelections =
+    *new std::map<AccessibleId, std::vector<int32_t>>;
 
 std::vector<AccessibleId> CurrentWindows() {
     std::vector<AccessibleId> windows;

@@ -20,7 +20,10 @@ struct KitAccessibleClass {
 };
 
 AccessibleTree* sTree = nullptr;
-std::unordered_map<AccessibleId, AtkObject*> sObjects;
+// Never destroyed: the bridge's thread may still use them while the process
+// exits.
+std::unordered_map<AccessibleId, AtkObject*>& sObjects =
+    *new std::unordered_map<AccessibleId, AtkObject*>;
 
 KitAccessible* Self(gpointer object) {
     return reinterpret_cast<KitAccessible*>(object);
@@ -134,7 +137,9 @@ AtkStateSet* RefStateSet(AtkObject* object) {
 
 void Finalize(GObject* object) {
     g_free(Self(object)->name);
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+    Self(object)->name = nullptr;
+    // The subtypes inherit this; what comes after it is AtkObject's own.
+    G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
 
 void ClassInit(gpointer klass, gpointer) {
