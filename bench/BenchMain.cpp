@@ -3,7 +3,10 @@
 // first painted frame, peak memory, CPU while idle), and Moravel's save round
 // trip against a shell one-liner. With --packaged, the Debian package's
 // Moravel, linked against the shared libraries, stands beside the statically
-// linked one. Run it through bench/run-all.
+// linked one. With --accessibility, Moravel also runs on a private session
+// whose accessibility bus is switched on as a screen reader does, and on one
+// where it is off. Run it through bench/run-all.
+#include "AccessibilityBus.h"
 #include "ProcessStats.h"
 #include "ProgramProbe.h"
 #include "Report.h"
@@ -27,26 +30,45 @@ const char* const kModes[] = {
 };
 
 const char kPackagedName[] = "Moravel, Debian package (shared libraries)";
+const char kAskingName[] = "Moravel, the session asks for accessibility";
+const char kNotAskingName[] = "Moravel, a session bus that does not ask";
 
 int Usage() {
     fprintf(stderr,
             "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
-            "[--scale N] [--packaged MORAVEL] MORAVEL MINIMAL_XLIB_WINDOW\n");
+            "[--scale N] [--packaged MORAVEL] [--accessibility] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
+// The environment of a program on `bus`: its session, and accessibility as
+// the session says (not switched off as for the other programs).
+std::map<std::string, std::optional<std::string>> OnSession(const e2e::AccessibilityBus& bus,
+                                                            int scale) {
+    std::map<std::string, std::optional<std::string>> env = bus.Environment();
+    env["GDK_SCALE"] = std::to_string(scale);
+    env["NO_AT_BRIDGE"] = std::nullopt;
+    return env;
+}
+
 // The programs in the report's order: Moravel, the packaged Moravel if there
-// is one, the minimal Xlib program, then the others. Moravel at the desktop's
-// scale; the floor as it is.
+// is one, Moravel on the two sessions if there are, the minimal Xlib program,
+// then the others. Moravel at the desktop's scale; the floor as it is.
 std::vector<bench::Program> Programs(const std::string& moravel, const std::string& packaged,
-                                     const std::string& minimal, bool framesOnly, int scale) {
+                                     const std::string& minimal, bool framesOnly, int scale,
+                                     const e2e::AccessibilityBus* asking,
+                                     const e2e::AccessibilityBus* notAsking) {
     std::string text = "Moravel";
     for (const char* mode : kModes)
         text += std::string("\n") + mode;
-    const std::map<std::string, std::string> scaled = {{"GDK_SCALE", std::to_string(scale)}};
+    const std::map<std::string, std::optional<std::string>> scaled = {
+        {"GDK_SCALE", std::to_string(scale)}};
     std::vector<bench::Program> programs = {{"Moravel", {moravel}, scaled}};
     if (!packaged.empty())
         programs.push_back({kPackagedName, {packaged}, scaled});
+    if (asking != nullptr)
+        programs.push_back({kAskingName, {moravel}, OnSession(*asking, scale)});
+    if (notAsking != nullptr)
+        programs.push_back({kNotAskingName, {moravel}, OnSession(*notAsking, scale)});
     programs.push_back({"minimal Xlib", {minimal}});
     if (framesOnly)
         return programs;
@@ -65,6 +87,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     double idleSeconds = 10;
     bool framesOnly = false;
+    bool accessibility = false;
     std::string packaged;
     e2e::XvfbOptions screen;
     int scale = 1;
@@ -76,6 +99,8 @@ int main(int argc, char** argv) {
             idleSeconds = atof(argv[++i]);
         else if (strcmp(argv[i], "--frames-only") == 0)
             framesOnly = true;
+        else if (strcmp(argv[i], "--accessibility") == 0)
+            accessibility = true;
         else if (strcmp(argv[i], "--packaged") == 0 && i + 1 < argc)
             packaged = argv[++i];
         else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
@@ -90,9 +115,19 @@ int main(int argc, char** argv) {
     if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1)
         return Usage();
 
-    const std::vector<bench::Program> programs =
-        Programs(paths[0], packaged, paths[1], framesOnly, scale);
     std::string error;
+    std::unique_ptr<e2e::AccessibilityBus> asking, notAsking;
+    if (accessibility) {
+        asking = e2e::AccessibilityBus::Start(true, &error);
+        if (asking)
+            notAsking = e2e::AccessibilityBus::Start(false, &error);
+        if (!notAsking) {
+            fprintf(stderr, "moravel_bench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const std::vector<bench::Program> programs =
+        Programs(paths[0], packaged, paths[1], framesOnly, scale, asking.get(), notAsking.get());
     std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::Start(&error, screen);
     std::unique_ptr<e2e::XClient> client;
     if (server)
@@ -110,7 +145,7 @@ int main(int argc, char** argv) {
     bench::Report report;
     report.runs = runs;
     report.idleSeconds = idleSeconds;
-    report.minimal = packaged.empty() ? 1 : 2;
+    report.minimal = 1 + (packaged.empty() ? 0 : 1) + (accessibility ? 2 : 0);
     report.display = server->Name();
     report.depth = screen.depth;
     report.scale = scale;

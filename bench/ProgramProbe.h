@@ -18,6 +18,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ const double kNone = std::numeric_limits<double>::quiet_NaN();
 struct Program {
     std::string name;
     std::vector<std::string> argv;
-    std::map<std::string, std::string> env = {};  // beyond QuietLaunch's
+    std::map<std::string, std::optional<std::string>> env = {};  // beyond QuietLaunch's
 };
 
 struct LaunchSample {
