@@ -73,7 +73,8 @@ package() {
         -DMORAVEL_TESTS=OFF -DMORAVEL_STATIC_GRAPHICS=OFF \
         -DCMAKE_C_FLAGS="$(debian_flags CFLAGS) $cppflags" \
         -DCMAKE_CXX_FLAGS="$(debian_flags CXXFLAGS) $cppflags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)"
+        -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$(debian_flags LDFLAGS)"
     cmake --build "$package_dir" -j "$(nproc)"
     rm -f "$package_dir"/moravel_*.deb
     (cd "$package_dir" && cpack -G DEB)
