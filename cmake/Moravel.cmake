@@ -14,9 +14,11 @@ function(moravel_add_gtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main Threads::Threads)
     include(GoogleTest)
+    # No test reaches the developer's own accessibility bus: those that
+    # need one start their own and say so in their programs' environment.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
+        PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}" ENVIRONMENT "NO_AT_BRIDGE=1")
 endfunction()
 
 find_package(Threads REQUIRED)
