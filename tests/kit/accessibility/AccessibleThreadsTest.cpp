@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -174,9 +175,10 @@ TEST_F(AccessibleThreadsTest, AViewThatGoesWhileAReaderWaitsForTheWindowIsGoneTo
     ShowSettingsWindow();
     const AccessibleId main = IdOf(AccessibleRole::Panel, "");
     const int32 index = 5;  // after the scroll view and the four buttons
-    int serial = 0;         // on the window's thread
-    auto replace = [this, &serial] {
-        const std::string label = "passing " + std::to_string(++serial);
+    // Counted on the window's thread, by tasks that may outlive a failed test.
+    auto serial = std::make_shared<int>(0);
+    auto replace = [this, serial] {
+        const std::string label = "passing " + std::to_string(++*serial);
         fMain->AddChild(new BButton(BRect(250, 50, 299, 74), "passing", label.c_str(), nullptr));
         if (fMain->CountChildren() > index + 1) {
             BView* old = fMain->ChildAt(index);

@@ -220,8 +220,10 @@ TEST(LooperTest, LockWithTimeoutTakesAFreeLockNestsAndGivesUpBehindAnotherThread
         const status_t status = looper->LockWithTimeout(1000);
         return std::make_pair(status, looper->IsLocked());
     });
-    const std::pair<status_t, bool> refused = behind.get();
+    const bool answered = behind.wait_for(kit::test::kWait) == std::future_status::ready;
     looper->Unlock();
+    ASSERT_TRUE(answered);
+    const std::pair<status_t, bool> refused = behind.get();
     EXPECT_EQ(refused.first, B_TIMED_OUT);
     EXPECT_FALSE(refused.second);
 
