@@ -85,6 +85,13 @@ public:
             if (!entry->alive)
                 return;
             if (entry->window->LockWithTimeout(kLockAttempt) == B_OK) {
+                // The view may have gone while this waited for the window,
+                // and another taken its place in memory. It went under the
+                // window's lock, so the node is forgotten by now.
+                if (!views._Knows(id)) {
+                    entry->window->Unlock();
+                    return;
+                }
                 fWindow = entry->window;
                 return;
             }
@@ -204,6 +211,11 @@ AccessibleId AccessibleViews::_Id(const Node& node) {
     fIds.emplace(key, id);
     fNodes.emplace(id, node);
     return id;
+}
+
+bool AccessibleViews::_Knows(AccessibleId id) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fNodes.find(id) != fNodes.end();
 }
 
 std::shared_ptr<AccessibleViews::WindowEntry> AccessibleViews::_Entry(BWindow* window) {

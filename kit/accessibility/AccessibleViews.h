@@ -73,6 +73,8 @@ private:
 
     // The node's id, numbered now if it has none (takes fMutex).
     AccessibleId _Id(const Node& node);
+    // Whether the node is still there (takes fMutex).
+    bool _Knows(AccessibleId id);
     std::shared_ptr<WindowEntry> _Entry(BWindow* window);
     // Forgets the nodes for which `gone` holds, and tells the bridge.
     void _Forget(const std::function<bool(const Node&)>& gone);

@@ -9,6 +9,9 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+
+#include <pthread.h>
 
 namespace {
 
@@ -266,7 +269,20 @@ bool BLooper::Lock() {
 }
 
 status_t BLooper::LockWithTimeout(bigtime_t timeout) {
-    if (!fLock.try_lock_for(std::chrono::microseconds(std::max<bigtime_t>(0, timeout))))
+    // pthread_mutex_timedlock, as the standard library does where it has
+    // nothing better: try_lock_for uses pthread_mutex_clocklock here, which
+    // ThreadSanitizer does not see, and it would then take everything this
+    // lock guards for a race.
+    timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    const bigtime_t wait = std::max<bigtime_t>(0, timeout);
+    deadline.tv_sec += wait / 1000000;
+    deadline.tv_nsec += (wait % 1000000) * 1000;
+    if (deadline.tv_nsec >= 1000000000) {
+        deadline.tv_sec++;
+        deadline.tv_nsec -= 1000000000;
+    }
+    if (pthread_mutex_timedlock(fLock.native_handle(), &deadline) != 0)
         return B_TIMED_OUT;
     if (fLockCount++ == 0)
         fLockOwner = std::this_thread::get_id();

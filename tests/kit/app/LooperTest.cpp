@@ -1,5 +1,5 @@
-// BLooper: its own thread, posting from any thread, the handler chain, and
-// quitting.
+// BLooper: its own thread, posting from any thread, the handler chain, the
+// lock with a timeout, and quitting.
 #include <Looper.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -189,6 +192,51 @@ TEST(LooperTest, CurrentMessageIsTheMessageBeingDispatched) {
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"current and locked"}));
     EXPECT_EQ(kit::test::Read<bool>(looper, [&] { return looper->CurrentMessage() == nullptr; }),
               true);
+    looper->Lock();
+    looper->Quit();
+}
+
+// A timed lock takes a free looper, nests with Lock() on the thread that holds
+// it, and gives up while another thread holds it, leaving the looper as it
+// was: its own thread still gets the lock for the next message.
+TEST(LooperTest, LockWithTimeoutTakesAFreeLockNestsAndGivesUpBehindAnotherThread) {
+    EventLog log;
+    auto* looper = new LoggingLooper(&log, nullptr);
+    looper->Run();
+    const bigtime_t patient = std::chrono::microseconds(kit::test::kWait).count();
+
+    ASSERT_EQ(looper->LockWithTimeout(patient), B_OK);
+    EXPECT_TRUE(looper->IsLocked());
+    ASSERT_TRUE(looper->Lock());
+    EXPECT_EQ(looper->LockWithTimeout(patient), B_OK);
+    looper->Unlock();
+    looper->Unlock();
+    EXPECT_TRUE(looper->IsLocked());
+    looper->Unlock();
+    EXPECT_FALSE(looper->IsLocked());
+
+    ASSERT_TRUE(looper->Lock());
+    auto behind = std::async(std::launch::async, [looper] {
+        const status_t status = looper->LockWithTimeout(1000);
+        return std::make_pair(status, looper->IsLocked());
+    });
+    const bool answered = behind.wait_for(kit::test::kWait) == std::future_status::ready;
+    looper->Unlock();
+    ASSERT_TRUE(answered);
+    const std::pair<status_t, bool> refused = behind.get();
+    EXPECT_EQ(refused.first, B_TIMED_OUT);
+    EXPECT_FALSE(refused.second);
+
+    auto after = std::async(std::launch::async, [looper, patient] {
+        const status_t status = looper->LockWithTimeout(patient);
+        if (status == B_OK)
+            looper->Unlock();
+        return status;
+    });
+    EXPECT_EQ(after.get(), B_OK);
+    BMessage message = Tagged("handled");
+    ASSERT_EQ(looper->PostMessage(&message), B_OK);
+    EXPECT_TRUE(log.WaitFor("handled"));
     looper->Lock();
     looper->Quit();
 }

@@ -1,0 +1,241 @@
+// The tree a screen reader reads: the settings window's views with their
+// roles, names, order, states and places on the screen, and an alert with its
+// whole text and its buttons.
+#include "AccessibleViewsTest.h"
+#include "ShownAlert.h"
+
+#include <Alert.h>
+#include <Invoker.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+using kit::AccessibleId;
+using kit::AccessibleInfo;
+using kit::AccessibleRole;
+using kit::kApplicationAccessible;
+using kit::kNoAccessible;
+using kit::test::Outline;
+using kit::test::Read;
+using kit::test::RunOn;
+using kit::test::Walk;
+using kit::test::WalkedNode;
+
+constexpr uint32_t kShown = kit::kAccessibleShowing | kit::kAccessibleVisible;
+constexpr uint32_t kEnabled = kit::kAccessibleEnabled;
+constexpr uint32_t kFocusable = kit::kAccessibleFocusable;
+
+// Each node's parent and index name it back: ChildAt(parent, index) is the
+// node, and its children say it is their parent, at their index.
+void ExpectLinkedBothWays(kit::AccessibleTree& tree, const std::vector<WalkedNode>& nodes) {
+    std::map<AccessibleId, const WalkedNode*> byId;
+    for (const WalkedNode& node : nodes)
+        byId[node.id] = &node;
+    for (const WalkedNode& node : nodes) {
+        SCOPED_TRACE(std::string(kit::test::RoleName(node.info.role)) + " '" + node.name + "'");
+        EXPECT_EQ((int32_t)node.children.size(), node.info.childCount);
+        EXPECT_EQ(tree.ChildAt(node.id, node.info.childCount), kNoAccessible);
+        EXPECT_EQ(tree.ChildAt(node.id, -1), kNoAccessible);
+        if (node.id != kApplicationAccessible) {
+            EXPECT_EQ(tree.ChildAt(node.info.parent, node.info.indexInParent), node.id);
+        }
+        for (size_t i = 0; i < node.children.size(); i++) {
+            auto child = byId.find(node.children[i]);
+            ASSERT_NE(child, byId.end());
+            EXPECT_EQ(child->second->info.parent, node.id);
+            EXPECT_EQ(child->second->info.indexInParent, (int32_t)i);
+        }
+    }
+}
+
+class AccessibleTreeTest : public kit::test::AccessibleViewsTest {};
+
+TEST_F(AccessibleTreeTest, TheSettingsWindowIsItsViewsWithTheirRolesNamesAndOrder) {
+    fViews.SetApplicationName("Sample");
+    ShowSettingsWindow();
+    const std::vector<WalkedNode> nodes = Walk(fViews);
+    std::string rows;
+    for (const std::string& mode : kModes)
+        rows += "          ListItem '" + mode + "'\n";
+    // The window's title without its line feed; the logo, which shows a
+    // picture only, by its view's name.
+    EXPECT_EQ(Outline(nodes),
+              "Application 'Sample'\n"
+              "  Frame 'Title'\n"
+              "    Panel ''\n"
+              "      ScrollPane ''\n"
+              "        List 'Modes List'\n" +
+                  rows +
+                  "        ScrollBar ''\n"
+                  "      PushButton 'Save'\n"
+                  "      PushButton 'Save & Reboot'\n"
+                  "      PushButton 'Cancel'\n"
+                  "      PushButton 'logo'\n");
+    ExpectLinkedBothWays(fViews, nodes);
+
+    for (const WalkedNode& node : nodes) {
+        const bool button = node.info.role == AccessibleRole::PushButton;
+        EXPECT_EQ(node.info.actionCount, button ? 1 : 0) << node.name;
+        EXPECT_EQ(node.info.selection, node.info.role == AccessibleRole::List) << node.name;
+    }
+
+    // A name longer than the buffer is cut there, and its length told.
+    const AccessibleId reboot = IdOf(AccessibleRole::PushButton, "Save & Reboot");
+    char cut[5] = "????";
+    EXPECT_EQ(fViews.Name(reboot, cut, sizeof cut), strlen("Save & Reboot"));
+    EXPECT_STREQ(cut, "Save");
+}
+
+TEST_F(AccessibleTreeTest, StatesFollowTheViewsAndTheWindowsActivation) {
+    ShowSettingsWindow();
+    ASSERT_TRUE(RunOn(fWindow, [this] {
+        fCancel->SetEnabled(false);
+        fList->MakeFocus();
+        fList->Select(1);
+    }));
+    struct Expected {
+        AccessibleRole role;
+        std::string name;
+        uint32_t active;    // while the window is active
+        uint32_t inactive;  // once another window is
+    };
+    const uint32_t row = kEnabled | kit::kAccessibleSelectable;
+    const Expected table[] = {
+        {AccessibleRole::Frame, "Title", kEnabled | kShown | kit::kAccessibleActive,
+         kEnabled | kShown},
+        {AccessibleRole::Panel, "", kEnabled | kShown, kEnabled | kShown},
+        {AccessibleRole::ScrollPane, "", kEnabled | kShown, kEnabled | kShown},
+        {AccessibleRole::List, "Modes List",
+         kEnabled | kFocusable | kit::kAccessibleFocused | kShown, kEnabled | kFocusable | kShown},
+        {AccessibleRole::ScrollBar, "", kEnabled | kShown, kEnabled | kShown},
+        {AccessibleRole::PushButton, "Save", kEnabled | kFocusable | kShown,
+         kEnabled | kFocusable | kShown},
+        // Disabled: neither enabled nor reachable with the keyboard.
+        {AccessibleRole::PushButton, "Cancel", kShown, kShown},
+        {AccessibleRole::PushButton, "logo", kEnabled | kFocusable | kShown,
+         kEnabled | kFocusable | kShown},
+        {AccessibleRole::ListItem, "640 x 480", row | kShown, row | kShown},
+        {AccessibleRole::ListItem, "800 x 600", row | kit::kAccessibleSelected | kShown,
+         row | kit::kAccessibleSelected | kShown},
+        // Below what the list shows: there, but not on the screen.
+        {AccessibleRole::ListItem, "2560 x 1440", row | kit::kAccessibleVisible,
+         row | kit::kAccessibleVisible},
+    };
+    auto check = [&](bool active) {
+        const std::vector<WalkedNode> nodes = Walk(fViews);
+        for (const Expected& e : table) {
+            const WalkedNode* node = kit::test::Find(nodes, e.role, e.name);
+            ASSERT_NE(node, nullptr) << e.name << " in\n" << Outline(nodes);
+            EXPECT_EQ(node->info.states, active ? e.active : e.inactive)
+                << kit::test::RoleName(e.role) << " '" << e.name << "'"
+                << (active ? " active" : " inactive");
+        }
+    };
+    check(true);
+
+    ShowOtherWindow("Other");
+    ASSERT_TRUE(fDriver->Sync());
+    ASSERT_EQ(Read<bool>(fWindow, [this] { return fWindow->IsActive(); }), false);
+    check(false);
+    AccessibleInfo other;
+    ASSERT_TRUE(fViews.Describe(IdOf(AccessibleRole::Frame, "Other"), &other));
+    EXPECT_EQ(other.states, kEnabled | kShown | kit::kAccessibleActive);
+    EXPECT_EQ(other.indexInParent, 1);
+}
+
+// Where each node is on the screen, in the display's pixels: the views' frames
+// from the window's place, and each one's size, all twice as large on a
+// display at double scale.
+class AccessibleExtentsTest : public kit::test::AccessibleViewsTest,
+                              public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AccessibleExtentsTest, AreTheViewsFramesOnTheScreenInDevicePixels) {
+    const int32_t scale = GetParam();
+    kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(scale));
+    ShowSettingsWindow();
+    const int32_t rowHeight = Read<int32_t>(fWindow, [this] {
+                                  return fList->ItemFrame(0).IntegerHeight() + 1;
+                              }).value_or(0);
+    ASSERT_GT(rowHeight, 0);
+    struct Expected {
+        AccessibleRole role;
+        std::string name;
+        int32_t x, y, width, height;
+    };
+    const Expected table[] = {
+        {AccessibleRole::Frame, "Title", 100, 100, 316, 161},
+        {AccessibleRole::Panel, "", 100, 100, 316, 161},
+        // The list's frame grown by the border and the bar, at (10, 10).
+        {AccessibleRole::ScrollPane, "", 110, 110, 129, 85},
+        {AccessibleRole::List, "Modes List", 112, 112, 111, 81},
+        {AccessibleRole::ScrollBar, "", 223, 111, 15, 83},
+        {AccessibleRole::PushButton, "Save", 105, 215, 90, 25},
+        {AccessibleRole::PushButton, "Save & Reboot", 205, 215, 90, 25},
+        {AccessibleRole::PushButton, "logo", 245, 110, 60, 30},
+        {AccessibleRole::ListItem, "640 x 480", 112, 112, 111, rowHeight},
+        {AccessibleRole::ListItem, "800 x 600", 112, 112 + rowHeight, 111, rowHeight},
+    };
+    const std::vector<WalkedNode> nodes = Walk(fViews);
+    for (const Expected& e : table) {
+        const WalkedNode* node = kit::test::Find(nodes, e.role, e.name);
+        ASSERT_NE(node, nullptr) << e.name;
+        EXPECT_EQ(
+            std::vector<int32_t>({node->info.x, node->info.y, node->info.width, node->info.height}),
+            std::vector<int32_t>({scale * e.x, scale * e.y, scale * e.width, scale * e.height}))
+            << kit::test::RoleName(e.role) << " '" << e.name << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AccessibleExtentsTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
+
+TEST_F(AccessibleTreeTest, AnAlertIsItsWholeTextAndItsButtonsWithValidNames) {
+    ShowSettingsWindow();
+    // More lines than an alert shows, and bytes that are not UTF-8 in the
+    // title, the text and a label.
+    std::string text = "Read this first.\n";
+    for (int i = 1; i <= 120; i++)
+        text += "Line " + std::to_string(i) + "\n";
+    const std::string replacement = "\xEF\xBF\xBD";
+    auto* alert = new BAlert("Caf\xE9 notice\n", (text + "The end \xFF.").c_str(), "Later",
+                             "Ok\xFF", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    ASSERT_EQ(alert->Go(new BInvoker(new BMessage('chos'), &fCommands)), B_OK);
+    kit::test::WindowDriver driver(alert);
+    ASSERT_TRUE(driver.Sync());
+    std::optional<kit::test::ShownAlert> shown = kit::test::Inspect(alert);
+    ASSERT_TRUE(shown);
+    ASSERT_NE(std::find(shown->lines.begin(), shown->lines.end(), "\xE2\x80\xA6"),
+              shown->lines.end())
+        << "the alert should leave lines out:\n"
+        << shown->Text();
+
+    const std::vector<WalkedNode> nodes = Walk(fViews);
+    ExpectLinkedBothWays(fViews, nodes);
+    const WalkedNode* frame = kit::test::Find(nodes, AccessibleRole::Frame, "Title");
+    ASSERT_NE(frame, nullptr);
+    const AccessibleId alertId = fViews.ChildAt(kApplicationAccessible, 1);
+    ASSERT_NE(alertId, kNoAccessible);
+    const std::vector<WalkedNode> alertNodes = Walk(fViews, alertId);
+    EXPECT_EQ(Outline(alertNodes), "Alert 'Caf" + replacement +
+                                       " notice'\n"
+                                       "  Label '" +
+                                       text + "The end " + replacement +
+                                       ".'\n"
+                                       "  PushButton 'Later'\n"
+                                       "  PushButton 'Ok" +
+                                       replacement + "'\n");
+    ASSERT_EQ(alertNodes.size(), 4u);
+    EXPECT_EQ(alertNodes[0].info.states,
+              kEnabled | kShown | kit::kAccessibleActive | kit::kAccessibleModal);
+    EXPECT_EQ(alertNodes[1].info.states, kEnabled | kShown | kit::kAccessibleMultiLine);
+    // The default button has the focus.
+    EXPECT_EQ(alertNodes[3].info.states, kEnabled | kFocusable | kit::kAccessibleFocused | kShown);
+    EXPECT_EQ(alertNodes[3].info.actionCount, 1);
+}
+
+}  // namespace
