@@ -23,7 +23,7 @@ build_dir=${BUILD_DIR:-build}
 # manager and tools to drive them; XTEST for the benchmark, which is built
 # with them).
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
-    libjpeg-dev libxdamage-dev fonts-dejavu-core)
+    libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core)
 test_packages=(xvfb openbox xdotool x11-utils libxtst-dev)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)

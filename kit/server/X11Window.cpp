@@ -235,11 +235,7 @@ void X11Window::Present(cairo_surface_t* surface) {
         fHeight = height;
         XSetWindowBackgroundPixmap(fDisplay, fContent, fBacking);
     }
-    XImage* image = fVisual->ImageOf(surface);
-    if (image == nullptr)
-        return;
-    XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
-    X11Visual::Release(image, surface);
+    fVisual->Put(fBacking, fGc, surface);
     // Repaints the content from its new background (nothing while unmapped).
     XClearWindow(fDisplay, fContent);
 }
