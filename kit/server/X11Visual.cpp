@@ -56,10 +56,10 @@ int BitCount(unsigned long mask) {
     return count;
 }
 
-// The most image data that one request carries: no more than the buffer that
-// the server keeps for reading each client's requests, which a larger one
-// would replace with fresh memory, slow to fault in, for each frame.
-const size_t kBandBytes = 16 * 1024 - 64;
+// The most image data that one request carries. The server reads a request
+// whole into memory of its own, fresh and slow to fault in when the request
+// is as large as a frame; converted rows need a buffer of that size only.
+const size_t kBandBytes = 64 * 1024 - 64;
 
 // No 0xRRGGBB colour: a start for runs of one colour.
 const uint32 kNoColor = 0xffffffff;
