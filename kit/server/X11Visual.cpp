@@ -337,7 +337,8 @@ void X11Visual::Put(Drawable drawable, GC gc, cairo_surface_t* surface) {
     if (image == nullptr)
         return;
     image->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
-    const int rows = std::max(1, static_cast<int>(kBandBytes / image->bytes_per_line));
+    const int rows =
+        std::clamp(static_cast<int>(kBandBytes / image->bytes_per_line), 1, std::max(1, height));
     if (!fZeroCopy) {
         // One band's rows, converted anew for each band.
         image->height = rows;
