@@ -25,7 +25,8 @@ build_dir=${BUILD_DIR:-build}
 # client library for the accessibility tests). ATK and its bridge build the
 # module that publishes the views to assistive technology.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
-    libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev libatk-bridge2.0-dev)
+    libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
+    libatk-bridge2.0-dev)
 test_packages=(xvfb openbox xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
     at-spi2-core python3-pyatspi)
 # The fuzzers need clang and its libFuzzer runtime.

@@ -1,6 +1,6 @@
 # The libraries the kit draws, reads fonts and images, and talks to X11 with:
 # Cairo (with pixman and the libraries it reads fonts and PNG with), FreeType,
-# Xlib and libjpeg, as the one target `host_graphics`.
+# Xlib (and its XCB side) and libjpeg, as the one target `host_graphics`.
 #
 # An executable that sets its property KIT_STATIC_GRAPHICS to ON gets them as
 # static archives, where the system has all of them (Debian's -dev packages
@@ -13,12 +13,12 @@
 option(MORAVEL_STATIC_GRAPHICS "Link the graphics libraries into Moravel statically" ON)
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HOST_GRAPHICS REQUIRED cairo freetype2 x11 libjpeg)
+pkg_check_modules(HOST_GRAPHICS REQUIRED cairo freetype2 x11 x11-xcb libjpeg)
 
 # In the order a static link needs: each archive before those it uses.
 set(host_graphics_archives
     cairo pixman-1 fontconfig freetype png16 z brotlidec brotlicommon expat
-    Xrender Xext xcb-shm xcb-render X11 xcb Xau Xdmcp jpeg)
+    Xrender Xext xcb-shm xcb-render X11-xcb X11 xcb Xau Xdmcp jpeg)
 set(host_graphics_static_paths "")
 set(host_graphics_missing "")
 foreach(name IN LISTS host_graphics_archives)

@@ -105,8 +105,26 @@ color_map* BuildPalette() {
 uint8 kit::SystemPaletteIndex(int rgb15) {
     // Widen each 5-bit channel back to 8 bits, repeating the top bits.
     auto widen = [](int five) { return (five << 3) | (five >> 2); };
-    return Nearest(kColors.data(), widen((rgb15 >> 10) & 31), widen((rgb15 >> 5) & 31),
-                   widen(rgb15 & 31));
+    const int red = widen((rgb15 >> 10) & 31);
+    const int green = widen((rgb15 >> 5) & 31);
+    const int blue = widen(rgb15 & 31);
+    // Nearest() over the whole palette, for a sixth of the work. The distance
+    // is a sum of one term per channel, so the cube's nearest entry has the
+    // nearest level in each channel (51 apart, an odd step: never a tie). The
+    // cube comes first and wins ties, as in the full search; the entries
+    // after it are searched in order.
+    auto level = [](int value) { return (value + kCubeStep / 2) / kCubeStep; };
+    int best = kCubeLevels * kCubeLevels * level(red) + kCubeLevels * level(green) + level(blue);
+    int bestDistance = Distance(kColors[best], red, green, blue);
+    constexpr int kFirstAfterCube = kCubeLevels * kCubeLevels * kCubeLevels;
+    for (int i = kFirstAfterCube; i < B_TRANSPARENT_MAGIC_CMAP8; i++) {
+        const int distance = Distance(kColors[i], red, green, blue);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return uint8(best);
 }
 
 const rgb_color* kit::SystemPaletteColors() {

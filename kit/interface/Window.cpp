@@ -7,6 +7,7 @@
 
 #include "app/MessagePort.h"
 #include "graphics/CairoPainter.h"
+#include "graphics/MappedSurface.h"
 #include "interface/AccessibilityHooks.h"
 #include "interface/AppIcons.h"
 #include "interface/AppModality.h"
@@ -64,12 +65,14 @@ window_type TypeOf(window_look look, window_feel feel) {
 }
 
 // A surface for the frame's content, `scale` device pixels to a platform
-// pixel; drawing into it stays in platform pixels.
-cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1) {
-    int width = std::max(1, frame.IntegerWidth() + 1);
-    int height = std::max(1, frame.IntegerHeight() + 1);
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+// pixel; drawing into it stays in platform pixels. The memory of one that is
+// shown is mapped in at once, since its first frame writes all of it.
+cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1, bool shown = false) {
+    const int width = std::max(1, frame.IntegerWidth() + 1) * scale;
+    const int height = std::max(1, frame.IntegerHeight() + 1) * scale;
+    cairo_surface_t* surface = shown ? kit::MakeMappedSurface(width, height) : nullptr;
+    if (surface == nullptr)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (scale != 1)
         cairo_surface_set_device_scale(surface, scale, scale);
     return surface;
@@ -223,14 +226,15 @@ void BWindow::Show() {
         }
         if (fDisplay != nullptr) {
             // On a scaled screen every platform pixel is scale x scale device
-            // pixels; the window, its surface and its input follow.
+            // pixels; the window, its surface and its input follow. The
+            // surface is made anew in any case, for the first frame, which
+            // paints all of it.
             fScale = std::max<int32>(1, fDisplay->Scale());
-            if (fScale != 1) {
-                _EndDirectDrawing();
-                cairo_surface_destroy(fSurface);
-                fSurface = MakeSurface(fFrame, fScale);
+            _EndDirectDrawing();
+            cairo_surface_destroy(fSurface);
+            fSurface = MakeSurface(fFrame, fScale, true);
+            if (fScale != 1)
                 fEventPoster->SetScale(fScale);
-            }
             kit::WindowSpec request;
             request.title = fTitle;
             request.x = (int32)fFrame.left * fScale;

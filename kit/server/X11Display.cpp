@@ -154,6 +154,8 @@ display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayLis
         XSetTransientForHint(fDisplay, xid, parent->Xid());
     fIds[xid] = id;
     fWindows[id] = std::move(window);
+    // The server makes the window while its first frame is being painted.
+    XFlush(fDisplay);
     WakeIfQueued();
     return id;
 }

@@ -2,8 +2,11 @@
 
 #include "graphics/SystemPalette.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -51,6 +54,52 @@ int BitCount(unsigned long mask) {
     for (; mask != 0; mask >>= 1)
         count += mask & 1;
     return count;
+}
+
+// The most image data that one request carries. The server reads a request
+// whole into memory of its own, fresh and slow to fault in when the request
+// is as large as a frame; converted rows need a buffer of that size only.
+const size_t kBandBytes = 64 * 1024 - 64;
+
+// No 0xRRGGBB colour: a start for runs of one colour.
+const uint32 kNoColor = 0xffffffff;
+
+// Writes `rows` rows of Cairo pixels into `image`, each pixel through
+// `pixelOf`, in a loop of its own for each common pixel size.
+template <typename Word, typename PixelOf>
+void FillRowsOf(const unsigned char* data, int stride, int width, int rows, XImage* image,
+                PixelOf& pixelOf) {
+    for (int y = 0; y < rows; y++) {
+        const uint32* in = reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * stride);
+        Word* out =
+            reinterpret_cast<Word*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+        for (int x = 0; x < width; x++)
+            out[x] = static_cast<Word>(pixelOf(in[x]));
+    }
+}
+
+template <typename PixelOf>
+void FillRows(const unsigned char* data, int stride, int width, int rows, XImage* image,
+              PixelOf pixelOf) {
+    switch (image->bits_per_pixel) {
+        case 32:
+            FillRowsOf<uint32>(data, stride, width, rows, image, pixelOf);
+            break;
+        case 16:
+            FillRowsOf<uint16>(data, stride, width, rows, image, pixelOf);
+            break;
+        case 8:
+            FillRowsOf<uint8>(data, stride, width, rows, image, pixelOf);
+            break;
+        default:
+            for (int y = 0; y < rows; y++) {
+                const uint32* in =
+                    reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * stride);
+                for (int x = 0; x < width; x++)
+                    XPutPixel(image, x, y, pixelOf(in[x]));
+            }
+            break;
+    }
 }
 
 // An 8-bit channel value scaled into the bits of `mask`.
@@ -129,13 +178,14 @@ X11Visual::~X11Visual() {
 
 void X11Visual::PrepareMasks() {
     for (unsigned value = 0; value < 256; value++) {
-        fRed[value] = Channel(value, fVisual->red_mask);
-        fGreen[value] = Channel(value, fVisual->green_mask);
-        fBlue[value] = Channel(value, fVisual->blue_mask);
+        fRed[value] = static_cast<uint32>(Channel(value, fVisual->red_mask));
+        fGreen[value] = static_cast<uint32>(Channel(value, fVisual->green_mask));
+        fBlue[value] = static_cast<uint32>(Channel(value, fVisual->blue_mask));
     }
     const unsigned long all =
         fDepth >= (int)(sizeof(unsigned long) * CHAR_BIT) ? ~0ul : (1ul << fDepth) - 1;
-    fOpaque = all & ~(fVisual->red_mask | fVisual->green_mask | fVisual->blue_mask);
+    fOpaque =
+        static_cast<uint32>(all & ~(fVisual->red_mask | fVisual->green_mask | fVisual->blue_mask));
     fZeroCopy = fDepth == 24 && fVisual->red_mask == 0xff0000 && fVisual->green_mask == 0xff00 &&
                 fVisual->blue_mask == 0xff;
 }
@@ -143,119 +193,168 @@ void X11Visual::PrepareMasks() {
 unsigned long X11Visual::PixelOf(uint8 red, uint8 green, uint8 blue) {
     if (IsTrueColor())
         return fRed[red] | fGreen[green] | fBlue[blue] | fOpaque;
-    return ColormapPixel(red, green, blue);
-}
-
-unsigned long X11Visual::ColormapPixel(unsigned red, unsigned green, unsigned blue) {
-    if (fIndexOf15.empty())
-        fIndexOf15.assign(32768, -1);
-    const int rgb15 = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
-    if (fIndexOf15[rgb15] < 0)
-        fIndexOf15[rgb15] = SystemPaletteIndex(rgb15);
-    return PalettePixel(static_cast<uint8>(fIndexOf15[rgb15]));
-}
-
-unsigned long X11Visual::PalettePixel(uint8 index) {
-    if (fPaletteAllocated[index])
-        return fPalettePixels[index];
-    const rgb_color color = SystemPaletteColors()[index];
-    XColor wanted = {};
-    wanted.red = color.red * 0x101;
-    wanted.green = color.green * 0x101;
-    wanted.blue = color.blue * 0x101;
-    wanted.flags = DoRed | DoGreen | DoBlue;
-    if (!fColormapFull && XAllocColor(fDisplay, fColormap, &wanted) != 0) {
-        fPalettePixels[index] = wanted.pixel;
-    } else {
-        // The colormap is full: the nearest colour it holds.
-        fColormapFull = true;
-        const int cells = fVisual->map_entries;
-        if (fColormapCells == nullptr) {
-            fColormapCells = static_cast<XColor*>(calloc(cells, sizeof(XColor)));
-            for (int i = 0; i < cells; i++)
-                fColormapCells[i].pixel = i;
-            XQueryColors(fDisplay, fColormap, fColormapCells, cells);
-        }
-        long best = LONG_MAX;
-        for (int i = 0; i < cells; i++) {
-            const long dr = (fColormapCells[i].red >> 8) - color.red;
-            const long dg = (fColormapCells[i].green >> 8) - color.green;
-            const long db = (fColormapCells[i].blue >> 8) - color.blue;
-            const long distance = dr * dr + dg * dg + db * db;
-            if (distance < best) {
-                best = distance;
-                fPalettePixels[index] = fColormapCells[i].pixel;
-            }
-        }
-    }
-    fPaletteAllocated[index] = true;
+    const uint8 index = PaletteIndexOf(uint32(red) << 16 | uint32(green) << 8 | blue);
+    if (!fPaletteAllocated[index])
+        AllocatePalette({index});
     return fPalettePixels[index];
 }
 
-XImage* X11Visual::ImageOf(cairo_surface_t* surface) {
+uint8 X11Visual::PaletteIndexOf(uint32 rgb) {
+    if (fIndexOf15.empty())
+        fIndexOf15.assign(32768, 0);
+    const int rgb15 = ((rgb >> 9) & 0x7c00) | ((rgb >> 6) & 0x3e0) | ((rgb >> 3) & 0x1f);
+    uint8& known = fIndexOf15[rgb15];
+    // The transparent index 255 is never the nearest: one more always fits.
+    if (known == 0)
+        known = SystemPaletteIndex(rgb15) + 1;
+    return known - 1;
+}
+
+void X11Visual::AllocateColorsOf(const unsigned char* data, int width, int height, int stride) {
+    bool wanted[256] = {};
+    std::vector<uint8> missing;
+    uint32 last = kNoColor;
+    for (int y = 0; y < height; y++) {
+        const uint32* in = reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; x++) {
+            const uint32 rgb = in[x] & 0xffffff;
+            if (rgb == last)
+                continue;
+            last = rgb;
+            const uint8 index = PaletteIndexOf(rgb);
+            if (!fPaletteAllocated[index] && !wanted[index]) {
+                wanted[index] = true;
+                missing.push_back(index);
+            }
+        }
+    }
+    if (!missing.empty())
+        AllocatePalette(missing);
+}
+
+void X11Visual::AllocatePalette(const std::vector<uint8>& indices) {
+    const rgb_color* palette = SystemPaletteColors();
+    std::vector<uint8> refused;
+    if (fColormapFull) {
+        refused = indices;
+    } else {
+        xcb_connection_t* connection = XGetXCBConnection(fDisplay);
+        std::vector<xcb_alloc_color_cookie_t> cookies;
+        cookies.reserve(indices.size());
+        for (uint8 index : indices) {
+            const rgb_color color = palette[index];
+            cookies.push_back(xcb_alloc_color(connection, fColormap, color.red * 0x101,
+                                              color.green * 0x101, color.blue * 0x101));
+        }
+        for (size_t i = 0; i < indices.size(); i++) {
+            xcb_generic_error_t* error = nullptr;
+            xcb_alloc_color_reply_t* reply = xcb_alloc_color_reply(connection, cookies[i], &error);
+            if (reply != nullptr) {
+                fPalettePixels[indices[i]] = reply->pixel;
+                fPaletteAllocated[indices[i]] = true;
+            } else {
+                refused.push_back(indices[i]);
+            }
+            free(reply);
+            free(error);
+        }
+        // Events read with the answers go to Xlib's queue, where the display
+        // looks for them before its event thread sleeps.
+        XEventsQueued(fDisplay, QueuedAfterReading);
+    }
+    for (uint8 index : refused) {
+        fColormapFull = true;
+        fPalettePixels[index] = NearestInColormap(index);
+        fPaletteAllocated[index] = true;
+    }
+}
+
+unsigned long X11Visual::NearestInColormap(uint8 index) {
+    const int cells = fVisual->map_entries;
+    if (fColormapCells == nullptr) {
+        fColormapCells = static_cast<XColor*>(calloc(cells, sizeof(XColor)));
+        for (int i = 0; i < cells; i++)
+            fColormapCells[i].pixel = i;
+        XQueryColors(fDisplay, fColormap, fColormapCells, cells);
+    }
+    const rgb_color color = SystemPaletteColors()[index];
+    unsigned long nearest = 0;
+    long best = LONG_MAX;
+    for (int i = 0; i < cells; i++) {
+        const long dr = (fColormapCells[i].red >> 8) - color.red;
+        const long dg = (fColormapCells[i].green >> 8) - color.green;
+        const long db = (fColormapCells[i].blue >> 8) - color.blue;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < best) {
+            best = distance;
+            nearest = fColormapCells[i].pixel;
+        }
+    }
+    return nearest;
+}
+
+void X11Visual::ConvertRows(const unsigned char* data, int stride, int width, int rows,
+                            XImage* image) {
+    if (IsTrueColor()) {
+        FillRows(data, stride, width, rows, image, [this](uint32 argb) {
+            return fRed[(argb >> 16) & 0xff] | fGreen[(argb >> 8) & 0xff] | fBlue[argb & 0xff] |
+                   fOpaque;
+        });
+        return;
+    }
+    // Runs of one colour are common: each run is looked up once.
+    uint32 last = kNoColor;
+    uint32 lastPixel = 0;
+    FillRows(data, stride, width, rows, image, [&](uint32 argb) {
+        const uint32 rgb = argb & 0xffffff;
+        if (rgb != last) {
+            last = rgb;
+            lastPixel = static_cast<uint32>(fPalettePixels[PaletteIndexOf(rgb)]);
+        }
+        return lastPixel;
+    });
+}
+
+void X11Visual::Put(Drawable drawable, GC gc, cairo_surface_t* surface) {
     assert(cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 ||
            cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    const int byteOrder = HostIsLittleEndian() ? LSBFirst : MSBFirst;
 
+    XImage* image;
     if (fZeroCopy) {
         // 0x00RRGGBB words in host order (Xlib swaps them for the server),
         // sent as they are.
-        XImage* image = XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0,
-                                     reinterpret_cast<char*>(data), width, height, 32, stride);
-        if (image != nullptr)
-            image->byte_order = byteOrder;
-        return image;
+        image = XCreateImage(fDisplay, fVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(data),
+                             width, height, 32, stride);
+    } else {
+        if (!IsTrueColor())
+            AllocateColorsOf(data, width, height, stride);
+        image = XCreateImage(fDisplay, fVisual, fDepth, ZPixmap, 0, nullptr, width, 1, 32, 0);
     }
-
-    XImage* image =
-        XCreateImage(fDisplay, fVisual, fDepth, ZPixmap, 0, nullptr, width, height, 32, 0);
     if (image == nullptr)
-        return nullptr;
-    image->data = static_cast<char*>(malloc(static_cast<size_t>(image->bytes_per_line) * height));
-    if (image->data == nullptr) {
-        XDestroyImage(image);
-        return nullptr;
+        return;
+    image->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
+    const int rows =
+        std::clamp(static_cast<int>(kBandBytes / image->bytes_per_line), 1, std::max(1, height));
+    if (!fZeroCopy) {
+        // One band's rows, converted anew for each band.
+        image->height = rows;
+        fBand.resize(static_cast<size_t>(image->bytes_per_line) * rows);
+        image->data = fBand.data();
     }
-    image->byte_order = byteOrder;
-
-    const bool trueColor = IsTrueColor();
-    for (int y = 0; y < height; y++) {
-        const uint32* in = reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * stride);
-        char* out = image->data + static_cast<size_t>(y) * image->bytes_per_line;
-        for (int x = 0; x < width; x++) {
-            const uint32 argb = in[x];
-            const unsigned red = (argb >> 16) & 0xff;
-            const unsigned green = (argb >> 8) & 0xff;
-            const unsigned blue = argb & 0xff;
-            const unsigned long pixel = trueColor
-                                            ? fRed[red] | fGreen[green] | fBlue[blue] | fOpaque
-                                            : ColormapPixel(red, green, blue);
-            switch (image->bits_per_pixel) {
-                case 32:
-                    reinterpret_cast<uint32*>(out)[x] = static_cast<uint32>(pixel);
-                    break;
-                case 16:
-                    reinterpret_cast<uint16*>(out)[x] = static_cast<uint16>(pixel);
-                    break;
-                case 8:
-                    reinterpret_cast<uint8*>(out)[x] = static_cast<uint8>(pixel);
-                    break;
-                default:
-                    XPutPixel(image, x, y, pixel);
-                    break;
-            }
+    for (int y = 0; y < height; y += rows) {
+        const int count = std::min(rows, height - y);
+        if (fZeroCopy) {
+            XPutImage(fDisplay, drawable, gc, image, 0, y, 0, y, width, count);
+        } else {
+            ConvertRows(data + static_cast<size_t>(y) * stride, stride, width, count, image);
+            XPutImage(fDisplay, drawable, gc, image, 0, 0, 0, y, width, count);
         }
     }
-    return image;
-}
-
-void X11Visual::Release(XImage* image, cairo_surface_t* surface) {
-    if (image->data == reinterpret_cast<char*>(cairo_image_surface_get_data(surface)))
-        image->data = nullptr;  // the surface owns the pixels
+    image->data = nullptr;  // the surface's or the band's
     XDestroyImage(image);
 }
 

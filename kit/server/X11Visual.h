@@ -38,25 +38,30 @@ public:
 
     // The pixel value of an opaque colour.
     unsigned long PixelOf(uint8 red, uint8 green, uint8 blue);
-    // The surface's pixels (ARGB32 or RGB24) as an image in this visual's
-    // format, for XPutImage; free it with XDestroyImage. The image may point
-    // into the surface's own memory when their formats agree.
-    XImage* ImageOf(cairo_surface_t* surface);
-    // Frees an image that ImageOf made of `surface`, leaving the surface's
-    // pixels alone.
-    static void Release(XImage* image, cairo_surface_t* surface);
+    // Sends the surface's pixels (ARGB32 or RGB24) to the top left corner of
+    // `drawable`, in this visual's format.
+    void Put(Drawable drawable, GC gc, cairo_surface_t* surface);
 
 private:
     X11Visual(::Display* display, Visual* visual, int depth, int visualClass, Colormap colormap,
               bool ownColormap);
 
     bool IsTrueColor() const { return fClass == TrueColor; }
-    // The pixel for palette index `index`, allocated on first use.
-    unsigned long PalettePixel(uint8 index);
-    // The pixel of the palette colour nearest to a colour.
-    unsigned long ColormapPixel(unsigned red, unsigned green, unsigned blue);
     // Fills the tables that pack true-colour pixels.
     void PrepareMasks();
+
+    // The palette index nearest to a colour (0xRRGGBB).
+    uint8 PaletteIndexOf(uint32 rgb);
+    // Gives every palette colour that the pixels show an X pixel.
+    void AllocateColorsOf(const unsigned char* data, int width, int height, int stride);
+    // Gives the palette indices that have none an X pixel: every request
+    // goes out before the first answer is awaited, one round trip for all.
+    void AllocatePalette(const std::vector<uint8>& indices);
+    // The colormap's nearest colour to a palette index, once it is full.
+    unsigned long NearestInColormap(uint8 index);
+
+    // Converts `rows` rows of Cairo pixels into the first rows of `image`.
+    void ConvertRows(const unsigned char* data, int stride, int width, int rows, XImage* image);
 
     ::Display* fDisplay;
     Visual* fVisual;
@@ -66,21 +71,24 @@ private:
     bool fOwnColormap;
 
     // True colour: each channel's contribution to a pixel, by its 8-bit value.
-    unsigned long fRed[256];
-    unsigned long fGreen[256];
-    unsigned long fBlue[256];
-    unsigned long fOpaque = 0;  // bits beyond the colour masks (alpha), all set
-    bool fZeroCopy = false;     // pixels are Cairo's own 0x00RRGGBB words
+    uint32 fRed[256];
+    uint32 fGreen[256];
+    uint32 fBlue[256];
+    uint32 fOpaque = 0;      // bits beyond the colour masks (alpha), all set
+    bool fZeroCopy = false;  // pixels are Cairo's own 0x00RRGGBB words
 
-    // Colormap: the palette index of each 15-bit colour met so far (-1 for
-    // one not yet met), and the X pixel of each palette index, once it has
-    // one. Worked out as colours come, which costs far less than the whole
-    // 32768-colour map.
-    std::vector<int16> fIndexOf15;
+    // Colormap: one more than the palette index of each 15-bit colour met so
+    // far (0 for one not yet met), and the X pixel of each palette index,
+    // once it has one. Worked out as colours come, which costs far less than
+    // the whole 32768-colour map.
+    std::vector<uint8> fIndexOf15;
     unsigned long fPalettePixels[256];
     bool fPaletteAllocated[256] = {};
     bool fColormapFull = false;
     XColor* fColormapCells = nullptr;  // read once the colormap is full
+
+    // The rows of one request in the visual's format, kept between frames.
+    std::vector<char> fBand;
 };
 
 }  // namespace kit

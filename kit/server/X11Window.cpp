@@ -73,13 +73,18 @@ X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int widt
       fListener(listener),
       fWidth(width),
       fHeight(height) {
+    // The pixmap is made now, showing the background, so that the server
+    // sets its memory up while the first frame is being painted.
+    fBacking = XCreatePixmap(display, xid, width, height, visual->Depth());
+    XSetForeground(display, fGc, background);
+    XFillRectangle(display, fBacking, fGc, 0, 0, width, height);
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = background;
+    attributes.background_pixmap = fBacking;
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
     fContent =
         XCreateWindow(display, xid, 0, 0, width, height, 0, CopyFromParent, InputOutput,
-                      CopyFromParent, CWBackPixel | CWBorderPixel | CWBitGravity, &attributes);
+                      CopyFromParent, CWBackPixmap | CWBorderPixel | CWBitGravity, &attributes);
     XMapWindow(display, fContent);
 }
 
@@ -209,8 +214,7 @@ void X11Window::SetTitle(const std::string& programTitle, const X11Atoms& atoms)
 X11Window::~X11Window() {
     if (fInputContext != nullptr)
         XDestroyIC(fInputContext);
-    if (fBacking != 0)
-        XFreePixmap(fDisplay, fBacking);
+    XFreePixmap(fDisplay, fBacking);
     XFreeGC(fDisplay, fGc);
 }
 
@@ -225,21 +229,15 @@ void X11Window::Present(cairo_surface_t* surface) {
     if (data == nullptr || width <= 0 || height <= 0)
         return;
 
-    if (fBacking == 0 || width != fWidth || height != fHeight) {
-        if (fBacking != 0)
-            XFreePixmap(fDisplay, fBacking);
+    if (width != fWidth || height != fHeight) {
+        XFreePixmap(fDisplay, fBacking);
         fBacking = XCreatePixmap(fDisplay, fXid, width, height, fVisual->Depth());
-        if (width != fWidth || height != fHeight)
-            XResizeWindow(fDisplay, fContent, width, height);
+        XResizeWindow(fDisplay, fContent, width, height);
         fWidth = width;
         fHeight = height;
         XSetWindowBackgroundPixmap(fDisplay, fContent, fBacking);
     }
-    XImage* image = fVisual->ImageOf(surface);
-    if (image == nullptr)
-        return;
-    XPutImage(fDisplay, fBacking, fGc, image, 0, 0, 0, 0, width, height);
-    X11Visual::Release(image, surface);
+    fVisual->Put(fBacking, fGc, surface);
     // Repaints the content from its new background (nothing while unmapped).
     XClearWindow(fDisplay, fContent);
 }

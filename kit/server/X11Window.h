@@ -1,11 +1,12 @@
 // One top-level X window of the X11 display. The last surface presented to
 // it is kept on the server, in a pixmap that is the background of a child
-// window of the surface's size: the server repaints exposed parts from it by
-// itself, without asking the application, and a window presented to before it
-// is mapped appears painted. Where a window manager makes the top-level window
-// larger, its own background colour shows around that child, never a tiled
-// copy of the content. Input is selected on the top-level window only, so
-// events in the child reach it in the same coordinates.
+// window of the surface's size (the window's background colour until the
+// first): the server repaints exposed parts from it by itself, without asking
+// the application, and a window presented to before it is mapped appears
+// painted. Where a window manager makes the top-level window larger, its own
+// background colour shows around that child, never a tiled copy of the
+// content. Input is selected on the top-level window only, so events in the
+// child reach it in the same coordinates.
 // Used only under the display's lock.
 #ifndef KIT_SERVER_X11_WINDOW_H
 #define KIT_SERVER_X11_WINDOW_H
@@ -71,7 +72,7 @@ private:
     XIC fInputContext = nullptr;
     DisplayListener* fListener;
 
-    Pixmap fBacking = 0;  // the last surface presented, 0 before the first
+    Pixmap fBacking;  // the last surface presented
     int fWidth = 0;
     int fHeight = 0;
 

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,30 @@ TEST(SystemPalette, MapsColoursToNearbyEntries) {
     EXPECT_EQ(white, palette->inversion_map[black]);
     EXPECT_EQ(black, palette->inversion_map[white]);
     EXPECT_EQ(B_TRANSPARENT_MAGIC_CMAP8, palette->inversion_map[B_TRANSPARENT_MAGIC_CMAP8]);
+}
+
+// The map from colours is the nearest opaque entry by the palette's weighted
+// distance, the first one on a tie, for every 15-bit colour: the quick search
+// that builds it must agree with a search of all 255 entries.
+TEST(SystemPalette, MapsEachColourToTheFirstNearestEntry) {
+    const color_map* palette = system_colors();
+    auto widen = [](int five) { return (five << 3) | (five >> 2); };
+    for (int rgb15 = 0; rgb15 < 32768; rgb15++) {
+        const int red = widen(rgb15 >> 10), green = widen((rgb15 >> 5) & 31),
+                  blue = widen(rgb15 & 31);
+        int nearest = 0;
+        int nearestDistance = INT_MAX;
+        for (int i = 0; i < 256; i++) {
+            const rgb_color& c = palette->color_list[i];
+            const int dr = c.red - red, dg = c.green - green, db = c.blue - blue;
+            const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (i != B_TRANSPARENT_MAGIC_CMAP8 && distance < nearestDistance) {
+                nearest = i;
+                nearestDistance = distance;
+            }
+        }
+        ASSERT_EQ(nearest, palette->index_map[rgb15]) << "colour " << rgb15;
+    }
 }
 
 // A PNG with one pixel of each kind that the conversion treats differently.
