@@ -174,9 +174,16 @@ TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
     XClient& client = session->Client();
     client.Watch(window);
     ASSERT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait));
-    // A window takes the focus once it is on screen; disturbed before that,
-    // its own activation would bring it straight back.
-    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == window; }, kWait));
+    // A window takes the focus once it is on screen, asking the window
+    // manager where there is one; disturbed before that, its own activation
+    // would bring it straight back. (A window manager may focus it before
+    // the request comes: the request is what to wait for.)
+    ASSERT_TRUE(client.WaitUntil(
+        [&] {
+            return client.FocusedWindow() == window &&
+                   (!GetParam().windowManager || client.ActivationRequested(window));
+        },
+        kWait));
 
     ::Display* x = client.Raw();
     if (GetParam().disturbance == Disturbance::Minimised)

@@ -79,7 +79,16 @@ bool XClient::NextEvent(XEvent* event, const Deadline& deadline) {
             return false;
     }
     XNextEvent(fDisplay, event);
+    // Asking the window manager to activate a window is sent to the root,
+    // where this connection listens: noted, so that a test can wait for it.
+    if (event->type == ClientMessage &&
+        event->xclient.message_type == XInternAtom(fDisplay, "_NET_ACTIVE_WINDOW", False))
+        fActivationRequests.insert(event->xclient.window);
     return true;
+}
+
+bool XClient::ActivationRequested(Window window) const {
+    return fActivationRequests.count(window) != 0;
 }
 
 std::vector<Window> XClient::TopLevelWindows() {

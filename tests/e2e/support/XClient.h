@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,16 @@ public:
 
     // The next event within the deadline; false when none came.
     bool NextEvent(XEvent* event, const Deadline& deadline);
+    // Whether some client asked the window manager to activate `window`
+    // (_NET_ACTIVE_WINDOW), among the events read so far.
+    bool ActivationRequested(Window window) const;
 
 private:
     explicit XClient(::Display* display, int damageEventBase);
 
     ::Display* fDisplay;
     int fDamageEventBase;
+    std::set<Window> fActivationRequests;
 };
 
 // Runs xdotool against `display` with `args`; true when it succeeded in time.
