@@ -235,7 +235,7 @@ void BWindow::Show() {
             fSurface = MakeSurface(fFrame, fScale, true);
             if (fScale != 1)
                 fEventPoster->SetScale(fScale);
-            kit::WindowSpec request;
+            kit::WindowRequest request;
             request.title = fTitle;
             request.x = (int32)fFrame.left * fScale;
             request.y = (int32)fFrame.top * fScale;

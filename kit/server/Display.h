@@ -60,7 +60,7 @@ struct WindowIcon {
     std::vector<uint32> argb;
 };
 
-struct WindowSpec {
+struct WindowRequest {
     std::string title;
     int32 x = 0;  // screen position of the content's top-left corner
     int32 y = 0;
@@ -87,7 +87,7 @@ public:
     virtual ~Display() = default;
 
     // Creates a hidden window. The listener must outlive the window.
-    virtual display_window_id CreateWindow(const WindowSpec& request,
+    virtual display_window_id CreateWindow(const WindowRequest& request,
                                            DisplayListener* listener) = 0;
     virtual void ShowWindow(display_window_id id) = 0;
     virtual void HideWindow(display_window_id id) = 0;

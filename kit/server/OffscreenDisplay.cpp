@@ -23,7 +23,7 @@ const OffscreenDisplay::Window* OffscreenDisplay::_Find(display_window_id id) co
     return it == fWindows.end() ? nullptr : &it->second;
 }
 
-display_window_id OffscreenDisplay::CreateWindow(const WindowSpec& request,
+display_window_id OffscreenDisplay::CreateWindow(const WindowRequest& request,
                                                  DisplayListener* listener) {
     std::lock_guard<std::mutex> lock(fLock);
     display_window_id id = fNextId++;

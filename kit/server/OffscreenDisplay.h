@@ -26,7 +26,7 @@ class OffscreenDisplay : public Display {
 public:
     struct WindowInfo {
         display_window_id id = -1;
-        WindowSpec request;  // x, y and title follow MoveWindow and SetTitle
+        WindowRequest request;  // x, y and title follow MoveWindow and SetTitle
         bool shown = false;
         int32 presents = 0;            // how many times the window was presented
         int32 presentsWhenShown = -1;  // presents before it was first shown
@@ -36,7 +36,8 @@ public:
     explicit OffscreenDisplay(int32 scale = 1);
     ~OffscreenDisplay() override;
 
-    display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) override;
+    display_window_id CreateWindow(const WindowRequest& request,
+                                   DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
     void MoveWindow(display_window_id id, int32 x, int32 y) override;

@@ -124,7 +124,8 @@ X11Display::~X11Display() {
     close(fWakeFd);
 }
 
-display_window_id X11Display::CreateWindow(const WindowSpec& request, DisplayListener* listener) {
+display_window_id X11Display::CreateWindow(const WindowRequest& request,
+                                           DisplayListener* listener) {
     assert(listener != nullptr);
     assert(request.width > 0 && request.height > 0);
     std::lock_guard<std::mutex> lock(fLock);

@@ -43,7 +43,8 @@ class X11Display final : public Display {
 public:
     ~X11Display() override;
 
-    display_window_id CreateWindow(const WindowSpec& request, DisplayListener* listener) override;
+    display_window_id CreateWindow(const WindowRequest& request,
+                                   DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
     void MoveWindow(display_window_id id, int32 x, int32 y) override;

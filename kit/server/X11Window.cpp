@@ -88,7 +88,7 @@ X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int widt
     XMapWindow(display, fContent);
 }
 
-void X11Window::Describe(const WindowSpec& request, const X11Atoms& atoms) {
+void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
     // Placed where asked, the position being that of the content area, and of
     // a fixed size unless resizable.
     XSizeHints* size = XAllocSizeHints();

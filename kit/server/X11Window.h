@@ -34,7 +34,7 @@ public:
 
     // Sets what the window manager reads: size and place hints, class,
     // protocols, process, type and decorations.
-    void Describe(const WindowSpec& request, const X11Atoms& atoms);
+    void Describe(const WindowRequest& request, const X11Atoms& atoms);
     void SetTitle(const std::string& title, const X11Atoms& atoms);
 
     Window Xid() const { return fXid; }

@@ -62,8 +62,8 @@ bool ShowsPicture(cairo_surface_t* content) {
     return true;
 }
 
-kit::WindowSpec MakeSpec(const std::string& title) {
-    kit::WindowSpec request;
+kit::WindowRequest MakeRequest(const std::string& title) {
+    kit::WindowRequest request;
     request.title = title;
     request.x = 100;
     request.y = 100;
@@ -90,7 +90,7 @@ protected:
 
     // Shows a window made from `request` and waits until it is on screen,
     // known by its title as shown (`shown`, when that is not the title).
-    Window Show(const kit::WindowSpec& request, kit::DisplayListener* listener,
+    Window Show(const kit::WindowRequest& request, kit::DisplayListener* listener,
                 kit::display_window_id* id = nullptr, const char* shown = nullptr) {
         const kit::display_window_id made = fDisplay->CreateWindow(request, listener);
         fDisplay->ShowWindow(made);
@@ -131,7 +131,7 @@ class X11WindowHintsTest : public X11DisplayTest,
 
 TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     const HintsCase& param = GetParam();
-    kit::WindowSpec request = MakeSpec(param.title);
+    kit::WindowRequest request = MakeRequest(param.title);
     request.resizable = param.resizable;
     request.zoomable = param.zoomable;
     request.modal = param.modal;
@@ -140,7 +140,7 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     kit::display_window_id parentId = -1;
     Window parent = 0;
     if (param.modal) {
-        parent = Show(MakeSpec("Parent"), &parentListener, &parentId);
+        parent = Show(MakeRequest("Parent"), &parentListener, &parentId);
         ASSERT_NE(parent, 0u);
         request.transientFor = parentId;
     }
@@ -274,7 +274,7 @@ TEST_F(X11DisplayTest, SharedScreenIsTheSameForEverySpellingOfTheServer) {
 TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
     RecordingListener listener;
     kit::display_window_id id = 0;
-    const Window window = Show(MakeSpec("First"), &listener, &id);
+    const Window window = Show(MakeRequest("First"), &listener, &id);
     ASSERT_NE(window, 0u);
     fClient->Watch(window);
 
@@ -290,7 +290,7 @@ TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {
 }
 
 TEST_F(X11DisplayTest, IconsBecomeTheWindowManagersIconProperty) {
-    kit::WindowSpec request = MakeSpec("Icons");
+    kit::WindowRequest request = MakeRequest("Icons");
     request.icons = {{2, 1, {0xff102030, 0x00000000}},
                      {1, 1, {0x80ffffff}},
                      {2, 2, {0xff000000}}};  // the last lacks pixels and is left out
@@ -300,14 +300,14 @@ TEST_F(X11DisplayTest, IconsBecomeTheWindowManagersIconProperty) {
     EXPECT_EQ(fClient->Property32(window, "_NET_WM_ICON"),
               (std::vector<unsigned long>{2, 1, 0xff102030, 0, 1, 1, 0x80ffffff}));
 
-    const Window plain = Show(MakeSpec("No icons"), &listener);
+    const Window plain = Show(MakeRequest("No icons"), &listener);
     ASSERT_NE(plain, 0u);
     EXPECT_TRUE(fClient->Property32(plain, "_NET_WM_ICON").empty());
 }
 
 TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
     RecordingListener listener;
-    const kit::WindowSpec request = MakeSpec("Early");
+    const kit::WindowRequest request = MakeRequest("Early");
     const kit::display_window_id id = fDisplay->CreateWindow(request, &listener);
     Surface picture = MakePicture(request.width, request.height);
     fDisplay->Present(id, picture.get());
@@ -321,7 +321,7 @@ TEST_F(X11DisplayTest, SurfacePresentedBeforeShowAppearsOnceMapped) {
 TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
     RecordingListener listener;
     kit::display_window_id id = 0;
-    const kit::WindowSpec request = MakeSpec("Exposed");
+    const kit::WindowRequest request = MakeRequest("Exposed");
     const Window window = Show(request, &listener, &id);
     ASSERT_NE(window, 0u);
     // Each present replaces the one before; only the last is repainted.
@@ -355,7 +355,7 @@ TEST_F(X11DisplayTest, ExposedPartsAreRepaintedFromTheLastSurface) {
 TEST_F(X11DisplayTest, WindowMadeLargerShowsItsBackgroundAroundOneCopyOfTheContent) {
     RecordingListener listener;
     kit::display_window_id id = 0;
-    kit::WindowSpec request = MakeSpec("Larger");
+    kit::WindowRequest request = MakeRequest("Larger");
     request.background = 0x336699;
     const Window window = Show(request, &listener, &id);
     ASSERT_NE(window, 0u);
@@ -412,7 +412,7 @@ struct ButtonCase {
 
 TEST_F(X11DisplayTest, MouseButtonsBecomeThePlatformsButtons) {
     RecordingListener listener;
-    const Window window = Show(MakeSpec("Mouse"), &listener);
+    const Window window = Show(MakeRequest("Mouse"), &listener);
     ASSERT_NE(window, 0u);
     const std::string id = std::to_string(window);
     ASSERT_TRUE(Xdotool(fServer->Name(), {"mousemove", "--sync", "--window", id, "30", "40"}));
@@ -468,7 +468,7 @@ struct KeyCase {
 
 TEST_F(X11DisplayTest, KeysBecomeUtf8OrThePlatformsKeyCodes) {
     RecordingListener listener;
-    const Window window = Show(MakeSpec("Keys"), &listener);
+    const Window window = Show(MakeRequest("Keys"), &listener);
     ASSERT_NE(window, 0u);
     fClient->Focus(window);
     ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
@@ -516,7 +516,7 @@ TEST_F(X11DisplayTest, KeysBecomeUtf8OrThePlatformsKeyCodes) {
 
 TEST_F(X11DisplayTest, CloseBoxBecomesCloseRequestedAndLeavesTheWindow) {
     RecordingListener listener;
-    const Window window = Show(MakeSpec("Close"), &listener);
+    const Window window = Show(MakeRequest("Close"), &listener);
     ASSERT_NE(window, 0u);
     fClient->SendDeleteWindow(window);
     EXPECT_TRUE(listener.WaitFor(Type::CloseRequested, kWait));
@@ -528,7 +528,7 @@ TEST_F(X11DisplayTest, CloseBoxBecomesCloseRequestedAndLeavesTheWindow) {
 TEST_F(X11DisplayTest, FocusActivatesAndDeactivates) {
     RecordingListener listener;
     kit::display_window_id id = 0;
-    const Window window = Show(MakeSpec("Focus"), &listener, &id);
+    const Window window = Show(MakeRequest("Focus"), &listener, &id);
     ASSERT_NE(window, 0u);
 
     fClient->Focus(window);
@@ -544,7 +544,7 @@ TEST_F(X11DisplayTest, FocusActivatesAndDeactivates) {
 
 TEST_F(X11DisplayTest, WindowActivatedBeforeShowGetsTheFocusOnceMapped) {
     RecordingListener listener;
-    const kit::display_window_id id = fDisplay->CreateWindow(MakeSpec("Later"), &listener);
+    const kit::display_window_id id = fDisplay->CreateWindow(MakeRequest("Later"), &listener);
     fDisplay->ActivateWindow(id);
     fDisplay->ShowWindow(id);
     ASSERT_TRUE(listener.WaitFor(Type::Activated, kWait));
@@ -570,7 +570,7 @@ public:
 TEST_F(X11DisplayTest, DestroyWaitsForACallToTheListenerInFlight) {
     BlockingListener listener;
     kit::display_window_id id = 0;
-    const Window window = Show(MakeSpec("Busy"), &listener, &id);
+    const Window window = Show(MakeRequest("Busy"), &listener, &id);
     ASSERT_NE(window, 0u);
     fClient->SendDeleteWindow(window);
     ASSERT_EQ(listener.entered.get_future().wait_for(kWait), std::future_status::ready);
@@ -590,7 +590,7 @@ TEST_F(X11DisplayTest, DestroyWaitsForACallToTheListenerInFlight) {
 
 TEST_F(X11DisplayTest, ClosingTheDisplayRemovesItsWindows) {
     RecordingListener listener;
-    const Window window = Show(MakeSpec("Last"), &listener);
+    const Window window = Show(MakeRequest("Last"), &listener);
     ASSERT_NE(window, 0u);
     fDisplay.reset();
     EXPECT_TRUE(fClient->WaitForDestroy(window, kWait));

@@ -112,7 +112,7 @@ TEST_P(X11VisualTest, ShowsEveryPixelInItsPlaceInTheNearestColour) {
     }
     cairo_surface_mark_dirty(surface.get());
 
-    kit::WindowSpec request;
+    kit::WindowRequest request;
     request.title = GetParam().name;
     request.width = kWidth;
     request.height = kHeight;

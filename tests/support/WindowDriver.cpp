@@ -25,7 +25,7 @@ display_window_id DisplayIdOf(const BWindow* window) {
     const int32 scale = display->Scale();
     display_window_id found = -1;
     for (const OffscreenDisplay::WindowInfo& info : display->Windows()) {
-        const WindowSpec& shown = info.request;
+        const WindowRequest& shown = info.request;
         if (shown.title != title || shown.x != (int32)frame.left * scale ||
             shown.y != (int32)frame.top * scale ||
             shown.width != (frame.IntegerWidth() + 1) * scale ||

@@ -41,41 +41,41 @@ const char kBusName[] = "org.freedesktop.DBus";
 
 }  // namespace
 
-std::string MessageBytes(ByteOrder order, const MessageSpec& spec) {
+std::string MessageBytes(ByteOrder order, const MessageParts& parts) {
     Writer fields(order);
     // The fixed header comes first, so that alignment counts from the message's start.
     fields.Raw(std::string(16, '\0'));
-    if (spec.replySerial != 0) {
+    if (parts.replySerial != 0) {
         fields.Align(8);
         fields.Byte(kFieldReplySerial);
         fields.Signature("u");
-        fields.Uint32(spec.replySerial);
+        fields.Uint32(parts.replySerial);
     }
-    for (const auto& [code, value] : spec.stringFields) {
+    for (const auto& [code, value] : parts.stringFields) {
         fields.Align(8);
         fields.Byte(code);
         fields.Signature(code == kFieldPath ? "o" : "s");
         fields.String(value);
     }
-    if (!spec.signature.empty()) {
+    if (!parts.signature.empty()) {
         fields.Align(8);
         fields.Byte(kFieldSignature);
         fields.Signature("g");
-        fields.Signature(spec.signature);
+        fields.Signature(parts.signature);
     }
     const size_t fieldsLength = fields.Bytes().size() - 16;
 
     Writer message(order);
     message.Byte(order == ByteOrder::Big ? 'B' : 'l');
-    message.Byte(spec.type);
+    message.Byte(parts.type);
     message.Byte(0);
     message.Byte(1);
-    message.Uint32(static_cast<uint32_t>(spec.body.size()));
-    message.Uint32(spec.serial);
+    message.Uint32(static_cast<uint32_t>(parts.body.size()));
+    message.Uint32(parts.serial);
     message.Uint32(static_cast<uint32_t>(fieldsLength));
     message.Raw(fields.Bytes().substr(16));
     message.Align(8);
-    message.Raw(spec.body);
+    message.Raw(parts.body);
     return message.Bytes();
 }
 

@@ -24,7 +24,7 @@ enum : uint8_t {
     kFieldSignature = 8,
 };
 
-struct MessageSpec {
+struct MessageParts {
     uint8_t type = 2;  // a method return
     uint32_t serial = 1;
     uint32_t replySerial = 0;  // 0: no such field
@@ -34,7 +34,7 @@ struct MessageSpec {
     std::string body;       // already in the message's byte order
 };
 
-std::string MessageBytes(ByteOrder order, const MessageSpec& spec);
+std::string MessageBytes(ByteOrder order, const MessageParts& parts);
 
 // Bodies.
 std::string VariantBooleanBody(ByteOrder order, bool value);

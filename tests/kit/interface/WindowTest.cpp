@@ -17,7 +17,7 @@ namespace {
 using kit::test::EventLog;
 using kit::test::WindowDriver;
 
-struct SpecCase {
+struct RequestCase {
     const char* name;
     window_type type;
     uint32 flags;
@@ -27,10 +27,11 @@ struct SpecCase {
     bool modal;
 };
 
-class WindowSpecTest : public kit::test::AppTest, public ::testing::WithParamInterface<SpecCase> {};
+class WindowRequestTest : public kit::test::AppTest,
+                          public ::testing::WithParamInterface<RequestCase> {};
 
-TEST_P(WindowSpecTest, TheDisplayGetsTheWindowsTitleSizeAndFlags) {
-    const SpecCase& c = GetParam();
+TEST_P(WindowRequestTest, TheDisplayGetsTheWindowsTitleSizeAndFlags) {
+    const RequestCase& c = GetParam();
     auto* window = new BWindow(BRect(30, 40, 229, 139), "Attributes", c.type, c.flags);
     window->Show();
     WindowDriver driver(window);
@@ -50,14 +51,14 @@ TEST_P(WindowSpecTest, TheDisplayGetsTheWindowsTitleSizeAndFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowSpecTest,
+    Cases, WindowRequestTest,
     ::testing::Values(
-        SpecCase{"Plain", B_TITLED_WINDOW, 0, true, true, true, false},
-        SpecCase{"Fixed", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true,
-                 false},
-        SpecCase{"WidthOnly", B_TITLED_WINDOW, B_NOT_H_RESIZABLE, true, true, true, false},
-        SpecCase{"NoMinimize", B_DOCUMENT_WINDOW, B_NOT_MINIMIZABLE, true, true, false, false},
-        SpecCase{"Modal", B_MODAL_WINDOW, B_NOT_RESIZABLE, false, true, true, true}),
+        RequestCase{"Plain", B_TITLED_WINDOW, 0, true, true, true, false},
+        RequestCase{"Fixed", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true,
+                    false},
+        RequestCase{"WidthOnly", B_TITLED_WINDOW, B_NOT_H_RESIZABLE, true, true, true, false},
+        RequestCase{"NoMinimize", B_DOCUMENT_WINDOW, B_NOT_MINIMIZABLE, true, true, false, false},
+        RequestCase{"Modal", B_MODAL_WINDOW, B_NOT_RESIZABLE, false, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WindowTest : public kit::test::AppTest {
