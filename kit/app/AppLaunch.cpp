@@ -59,8 +59,7 @@ std::string AppLaunchKey(uint32 flags, const std::string& screen) {
     return screen + "\nfile " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
-                                            std::function<void()> relaunched) {
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen) {
     // Only windows on a shared screen can come to the front.
     if (screen.empty())
         return nullptr;
@@ -70,7 +69,6 @@ std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
     std::unique_ptr<LaunchGuard> guard;
     switch (LaunchGuard::Claim(key, &guard)) {
         case LaunchGuard::Outcome::Claimed:
-            guard->Listen(std::move(relaunched));
             return guard;
         case LaunchGuard::Outcome::HandedOver:
             fflush(nullptr);

@@ -5,7 +5,6 @@
 
 #include <SupportDefs.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,13 +26,12 @@ uint32 AppLaunchFlags();
 std::string AppLaunchKey(uint32 flags, const std::string& screen);
 
 // For a single-launch application whose windows appear on the shared screen
-// `screen`: becomes the running instance and calls `relaunched` (on a thread
-// of its own, to post) whenever the application is launched again; or, when
-// an instance already runs, asks it to come to the front and ends this
-// process with status 0. Null when the application may run any number of
-// times, or `screen` is empty (its windows are private to the process).
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
-                                            std::function<void()> relaunched);
+// `screen`: becomes the running instance, whose guard answers later launches
+// once it listens (LaunchGuard::Listen); or, when an instance already runs,
+// asks it to come to the front and ends this process with status 0. Null when
+// the application may run any number of times, or `screen` is empty (its
+// windows are private to the process).
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen);
 
 }  // namespace kit
 

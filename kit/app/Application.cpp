@@ -60,8 +60,7 @@ void BApplication::_Init(const char* signature, status_t* error) {
             fInitStatus = B_ERROR;
         } else if (link != nullptr) {
             // A second launch of a single-launch application ends here.
-            fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen(),
-                                               [this] { PostMessage(B_SILENT_RELAUNCH); });
+            fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen());
         }
     }
     if (error != nullptr) {
@@ -89,6 +88,11 @@ const char* BApplication::Signature() const {
 thread_id BApplication::Run() {
     if (fInitStatus != B_OK)
         return fInitStatus;
+    // Later launches are answered from here on. One that comes while the
+    // first windows are being made waits in the socket's backlog, and their
+    // first frame does not wait for a thread to start.
+    if (fLaunchGuard)
+        fLaunchGuard->Listen([this] { PostMessage(B_SILENT_RELAUNCH); });
     Lock();
     ReadyToRun();
     Unlock();
