@@ -19,9 +19,32 @@ uint32 Pack(uint8 red, uint8 green, uint8 blue, uint8 alpha) {
 
 }  // namespace
 
+cairo_surface_t* ViewBitmapSurface(const BBitmap* bitmap) {
+    // B_RGB32 is Cairo's RGB24 on a little-endian machine: blue, green, red
+    // and a byte that is not looked at.
+    if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__ || bitmap == nullptr || !bitmap->IsValid() ||
+        bitmap->ColorSpace() != B_RGB32)
+        return nullptr;
+    const int width = bitmap->Bounds().IntegerWidth() + 1;
+    const int height = bitmap->Bounds().IntegerHeight() + 1;
+    const int stride = static_cast<int>(bitmap->BytesPerRow());
+    if (stride % 4 != 0 || stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(const_cast<void*>(bitmap->Bits())), CAIRO_FORMAT_RGB24, width,
+        height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 cairo_surface_t* MakeBitmapSurface(const BBitmap* bitmap, drawing_mode mode) {
     if (bitmap == nullptr || !bitmap->IsValid())
         return nullptr;
+    if (cairo_surface_t* view = ViewBitmapSurface(bitmap))
+        return view;
     const int width = bitmap->Bounds().IntegerWidth() + 1;
     const int height = bitmap->Bounds().IntegerHeight() + 1;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

@@ -230,8 +230,10 @@ void CairoPainter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destina
                     destination.Height() + 1);
     cairo_fill(fCairo);
     cairo_restore(fCairo);
-    // A recording keeps its own reference to the image.
     cairo_pattern_destroy(pattern);
+    // The image may show the bitmap's own pixels: finishing it gives a
+    // recording that drew it a copy of its own, and leaves the bitmap alone.
+    cairo_surface_finish(image);
     cairo_surface_destroy(image);
 }
 

@@ -92,8 +92,8 @@ struct ScaleCase {
 class BitmapScaleTest : public PictureTest,
                         public ::testing::WithParamInterface<std::tuple<ScaleCase, bool>> {};
 
-// Drawn at once, or recorded into a picture (the bitmap deleted right after)
-// and replayed: the same pixels.
+// Drawn at once, or recorded into a picture (the bitmap painted over and
+// deleted right after) and replayed: the same pixels.
 TEST_P(BitmapScaleTest, TheSourceIsScaledIntoTheInclusiveDestination) {
     const auto& [c, recorded] = GetParam();
     std::unique_ptr<BBitmap> bitmap = MakeBitmap(c.bitmap);
@@ -104,6 +104,7 @@ TEST_P(BitmapScaleTest, TheSourceIsScaledIntoTheInclusiveDestination) {
         recorder.BeginPicture(picture.get());
         recorder.DrawBitmap(bitmap.get(), c.source, c.destination);
         EXPECT_EQ(recorder.EndPicture(), picture.get());
+        memset(bitmap->Bits(), 0, size_t(bitmap->BitsLength()));
         bitmap.reset();
     }
     WindowDriver driver = Show(6, 5, [&](TestView* view, BRect) {
