@@ -24,6 +24,9 @@ namespace kit {
 
 namespace {
 
+// The display whose event thread this is, if any.
+thread_local const X11Display* sEventThreadOf = nullptr;
+
 // No ExposureMask: the server repaints exposed parts from each window's
 // background pixmap by itself.
 const long kEventMask = StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
@@ -102,15 +105,14 @@ X11Display::X11Display(::Display* display, std::unique_ptr<X11Visual> visual, in
       fVisual(std::move(visual)),
       fScale(X11Scale(getenv("GDK_SCALE"), XResourceManagerString(display))),
       fAtoms(X11Atoms::Intern(display)),
-      fWakeFd(wakeFd) {
-    fThread = std::thread([this] { EventLoop(); });
-}
+      fWakeFd(wakeFd) {}
 
 X11Display::~X11Display() {
-    assert(std::this_thread::get_id() != fThread.get_id());
+    assert(sEventThreadOf != this);
     fQuitting = true;
     Wake();
-    fThread.join();
+    if (fThread.joinable())
+        fThread.join();
 
     std::lock_guard<std::mutex> lock(fLock);
     for (auto& [id, window] : fWindows)
@@ -162,12 +164,17 @@ display_window_id X11Display::CreateWindow(const WindowRequest& request,
 }
 
 void X11Display::ShowWindow(display_window_id id) {
-    std::lock_guard<std::mutex> lock(fLock);
-    if (X11Window* window = Live(id)) {
-        XMapWindow(fDisplay, window->Xid());
-        XFlush(fDisplay);
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        if (X11Window* window = Live(id)) {
+            XMapWindow(fDisplay, window->Xid());
+            XFlush(fDisplay);
+        }
+        WakeIfQueued();
     }
-    WakeIfQueued();
+    // Events matter once a window shows. Until then they wait in the
+    // connection, and the first frame does not wait for a thread to start.
+    std::call_once(fEventThreadStarted, [this] { fThread = std::thread([this] { EventLoop(); }); });
 }
 
 void X11Display::HideWindow(display_window_id id) {
@@ -285,7 +292,7 @@ void X11Display::DestroyWindow(display_window_id id) {
     }
     // Wait for a call to its listener that began before the window left the
     // table; the listener may be gone once this returns.
-    if (std::this_thread::get_id() != fThread.get_id())
+    if (sEventThreadOf != this)
         std::lock_guard<std::mutex> dispatch(fDispatchLock);
 }
 
@@ -360,6 +367,7 @@ void X11Display::WakeIfQueued() {
 }
 
 void X11Display::EventLoop() {
+    sEventThreadOf = this;
     pthread_setname_np(pthread_self(), "x11 events");
     pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
     std::vector<Delivery> deliveries;

@@ -97,6 +97,7 @@ private:
 
     std::mutex fDispatchLock;  // held while listeners are called
     std::atomic<bool> fQuitting{false};
+    std::once_flag fEventThreadStarted;  // by the first ShowWindow
     std::thread fThread;
 };
 
