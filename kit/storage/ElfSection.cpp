@@ -70,17 +70,13 @@ status_t FindSection(const BoundedFile& file, const char* name, std::vector<uint
     if (header.e_shentsize != sizeof(Shdr))
         return B_BAD_DATA;
 
-    auto readSection = [&](uint64 index, Shdr* section) {
-        return file.Read(header.e_shoff + index * sizeof(Shdr), section, sizeof(Shdr));
-    };
-
     // Files with very many sections keep the real count and string table
     // index in the first section header.
     uint64 count = header.e_shnum;
     uint64 namesIndex = header.e_shstrndx;
     if (count == 0 || namesIndex == SHN_XINDEX) {
         Shdr first;
-        if ((status = readSection(0, &first)) != B_OK)
+        if ((status = file.Read(header.e_shoff, &first, sizeof(first))) != B_OK)
             return status;
         if (count == 0)
             count = first.sh_size;
@@ -91,9 +87,12 @@ status_t FindSection(const BoundedFile& file, const char* name, std::vector<uint
         !file.Contains(header.e_shoff, count * sizeof(Shdr)))
         return B_BAD_DATA;
 
-    Shdr namesSection;
-    if ((status = readSection(namesIndex, &namesSection)) != B_OK)
+    // The whole table in one read: a program looks its resources up as it
+    // starts.
+    std::vector<Shdr> sections(count);
+    if ((status = file.Read(header.e_shoff, sections.data(), count * sizeof(Shdr))) != B_OK)
         return status;
+    const Shdr& namesSection = sections[namesIndex];
     if (namesSection.sh_type != SHT_STRTAB)
         return B_BAD_DATA;
     if (!file.Contains(namesSection.sh_offset, namesSection.sh_size))
@@ -103,10 +102,7 @@ status_t FindSection(const BoundedFile& file, const char* name, std::vector<uint
         return status;
 
     const size_t nameLength = strlen(name);
-    for (uint64 i = 0; i < count; i++) {
-        Shdr section;
-        if ((status = readSection(i, &section)) != B_OK)
-            return status;
+    for (const Shdr& section : sections) {
         // The name must end with its zero byte inside the string table.
         if (section.sh_name >= names.size() || names.size() - section.sh_name <= nameLength)
             continue;
