@@ -155,7 +155,10 @@ int main(int argc, char** argv) {
     // Round 0 warms the file cache and the server; it is not counted.
     for (int round = 0; round <= runs; round++) {
         fprintf(stderr, "\rround %d of %d", round, runs);
-        for (size_t p = 0; p < programs.size(); p++) {
+        // Each round starts with the next program, so that none is always
+        // launched right after the same other one.
+        for (size_t k = 0; k < programs.size(); k++) {
+            const size_t p = (k + size_t(round)) % programs.size();
             bench::LaunchSample sample;
             if (!bench::ProbeProgram(*client, server->Name(), home, programs[p], idleSeconds,
                                      &sample))
