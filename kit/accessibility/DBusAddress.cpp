@@ -1,5 +1,7 @@
 #include "accessibility/DBusAddress.h"
 
+#include "support/HexDigit.h"
+
 #include <sys/un.h>
 
 #include <optional>
@@ -8,16 +10,6 @@ namespace kit {
 namespace {
 
 constexpr size_t kSocketPathRoom = sizeof(sockaddr_un::sun_path);
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // `value` with its %XX escapes decoded; nullopt when one is incomplete.
 std::optional<std::string> Unescaped(std::string_view value) {
@@ -29,8 +21,8 @@ std::optional<std::string> Unescaped(std::string_view value) {
         }
         if (i + 2 >= value.size())
             return std::nullopt;
-        const int high = HexDigit(value[i + 1]);
-        const int low = HexDigit(value[i + 2]);
+        const int high = HexDigitValue(value[i + 1]);
+        const int low = HexDigitValue(value[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         text += static_cast<char>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "tools/DefinitionLexer.h"
 
+#include "support/HexDigit.h"
+
 #include <cctype>
 #include <utility>
 
@@ -13,16 +15,6 @@ DefinitionToken Make(DefinitionToken::Kind kind, int line, std::string text = ""
     token.line = line;
     token.text = std::move(text);
     return token;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -118,8 +110,8 @@ DefinitionToken DefinitionLexer::ScanText(int line) {
                 text += '\0';
                 break;
             case 'x': {
-                int high = fPos < fSource.size() ? HexValue(fSource[fPos]) : -1;
-                int low = fPos + 1 < fSource.size() ? HexValue(fSource[fPos + 1]) : -1;
+                int high = fPos < fSource.size() ? HexDigitValue(fSource[fPos]) : -1;
+                int low = fPos + 1 < fSource.size() ? HexDigitValue(fSource[fPos + 1]) : -1;
                 if (high < 0 || low < 0)
                     return Make(DefinitionToken::Kind::Error, line, "\\x needs two hex digits");
                 text += char(high * 16 + low);
@@ -171,7 +163,7 @@ DefinitionToken DefinitionLexer::ScanNumber(int line) {
     int64 value = 0;
     bool valid = !digits.empty();
     for (char c : digits) {
-        int digit = HexValue(c);
+        int digit = HexDigitValue(c);
         if (digit < 0 || digit >= base) {
             valid = false;
             break;

@@ -1,6 +1,7 @@
 #include "AccessibilityBus.h"
 
 #include "LineReader.h"
+#include "PrivateBusConfig.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,25 +21,6 @@ const milliseconds kCallTimeout(10000);
 const milliseconds kStopTimeout(10000);
 
 const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
-
-// A session bus that listens in `folder` only and starts nothing by itself:
-// it has no service folders.
-std::string SessionConfig(const std::string& folder) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig>\n"
-           "  <type>session</type>\n"
-           "  <listen>unix:dir=" +
-           folder +
-           "</listen>\n"
-           "  <auth>EXTERNAL</auth>\n"
-           "  <policy context=\"default\">\n"
-           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-           "    <allow eavesdrop=\"true\"/>\n"
-           "    <allow own=\"*\"/>\n"
-           "  </policy>\n"
-           "</busconfig>\n";
-}
 
 void Stop(std::unique_ptr<ChildProcess>& process) {
     if (!process)
@@ -60,7 +42,8 @@ std::unique_ptr<AccessibilityBus> AccessibilityBus::Start(bool screenReader, std
     };
     std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus);
     const std::string config = bus->fFolder / "session.conf";
-    std::ofstream(config) << SessionConfig(bus->fFolder.Path());
+    std::ofstream(config) << kit::test::PrivateBusConfig("unix:dir=" +
+                                                         bus->fFolder.Path().string());
     if (mkdir((bus->fFolder / "runtime").c_str(), 0700) != 0)
         return fail(std::string("cannot make the runtime folder: ") + strerror(errno));
 

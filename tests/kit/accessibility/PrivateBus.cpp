@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include "PrivateBusConfig.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,24 +13,6 @@ const char kDaemon[] = "/usr/bin/dbus-daemon";
 const char kSend[] = "/usr/bin/dbus-send";
 const char kGdbus[] = "/usr/bin/gdbus";
 const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
-
-// A session bus with no service folders, so no service can be started on it.
-std::string Configuration(const std::string& socketPath) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig>\n"
-           "  <type>session</type>\n"
-           "  <listen>unix:path=" +
-           socketPath +
-           "</listen>\n"
-           "  <auth>EXTERNAL</auth>\n"
-           "  <policy context=\"default\">\n"
-           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-           "    <allow eavesdrop=\"true\"/>\n"
-           "    <allow own=\"*\"/>\n"
-           "  </policy>\n"
-           "</busconfig>\n";
-}
 
 std::string Seconds(Timeout timeout) {
     return std::to_string((timeout.count() + 999) / 1000);
@@ -69,7 +53,7 @@ bool PrivateBus::Start(std::string* why) {
     for (const char* name : {"home", "run", "config", "cache", "data"})
         std::filesystem::create_directories(fFolder / name);
     chmod((fFolder / "run").c_str(), 0700);
-    WriteFile(fFolder / "bus.conf", Configuration(fFolder / "bus"));
+    WriteFile(fFolder / "bus.conf", PrivateBusConfig("unix:path=" + fFolder / "bus"));
 
     fDaemon = std::make_unique<Spawned>(
         std::vector<std::string>{kDaemon, "--config-file=" + fFolder / "bus.conf",
