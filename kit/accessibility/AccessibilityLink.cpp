@@ -46,23 +46,16 @@ std::string ApplicationName() {
     return name;
 }
 
-std::string BridgeModulePath() {
-    std::string folder = InstalledKitFolderWith(kBridgeModule);
-    if (folder.empty())
-        folder = KIT_BUILD_MODULE_FOLDER;
-    return folder + "/" + kBridgeModule;
-}
-
 void* ServeAccessibility(void*) {
     if (!AccessibilityRequested(kAskTimeout))
         return nullptr;
-    const std::string path = BridgeModulePath();
+    // Without the libraries the bridge links (ATK, its bridge, GLib), which
+    // a system installs only where it wants them, the program goes on
+    // unread, as other toolkits' programs do, and says nothing.
+    const std::string path = KitFilesFolder() + "/" + kBridgeModule;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        fprintf(stderr, "%s: accessibility is not available: %s\n", program_invocation_short_name,
-                dlerror());
+    if (module == nullptr)
         return nullptr;
-    }
     auto start = reinterpret_cast<kit_accessibility_bridge_start_t>(
         dlsym(module, "kit_accessibility_bridge_start"));
     auto run = reinterpret_cast<kit_accessibility_bridge_run_t>(

@@ -18,20 +18,10 @@ extern char** environ;
 
 namespace kit {
 
-namespace {
-
-// The folder that holds the kit's own commands.
-std::string KitCommandFolder() {
-    const std::string installed = InstalledKitFolderWith("shutdown");
-    return installed.empty() ? KIT_BUILD_COMMAND_FOLDER : installed;
-}
-
-}  // namespace
-
 std::string PlatformCommandPath() {
     // A folder whose name holds ':' cannot be one entry of a search path: it
     // would split into other folders, perhaps the host's. It is left out.
-    std::vector<std::string> folders = {KitCommandFolder()};
+    std::vector<std::string> folders = {KitFilesFolder()};
     for (const char* folder : {"/boot/home/config/bin", "/boot/beos/bin"}) {
         std::string host;
         if (MapPlatformPath(folder, &host) == 0)

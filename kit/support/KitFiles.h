@@ -1,6 +1,10 @@
 // The kit's own files that a program needs beside it (the platform's
-// commands, loadable modules): in <prefix>/libexec/moravel-kit beside an
-// installed program (<prefix>/bin), else in the build tree.
+// commands, loadable modules). They live in libexec/moravel-kit beside the
+// bin folder that holds the program, in an installed tree (<prefix>/bin and
+// <prefix>/libexec/moravel-kit) and in a build tree alike, which is laid out
+// the same way. They are found from the running program's own file, never
+// from a folder named when it was built: a program built in one folder and
+// installed in another runs nothing that is left, or planted, in the first.
 #ifndef KIT_SUPPORT_KIT_FILES_H
 #define KIT_SUPPORT_KIT_FILES_H
 
@@ -8,9 +12,9 @@
 
 namespace kit {
 
-// The folder beside the running program that holds `file`, or empty when the
-// program is not installed with it.
-std::string InstalledKitFolderWith(const char* file);
+// <the running program's folder>/../libexec/moravel-kit; the one under the
+// install prefix when the program's file cannot be named (no /proc).
+const std::string& KitFilesFolder();
 
 }  // namespace kit
 

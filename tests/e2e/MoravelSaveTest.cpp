@@ -3,6 +3,8 @@
 // in whichever folder is the boot volume, and a save that fails.
 #include "MoravelSessionTest.h"
 
+#include "ProgramUnderTest.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -189,6 +191,63 @@ INSTANTIATE_TEST_SUITE_P(BootFolders, MoravelRebootTest,
                          ::testing::Values(RebootCase{"MoravelBoot", BootFolder::kNamed},
                                            RebootCase{"XdgDataHome", BootFolder::kXdgDataHome},
                                            RebootCase{"Home", BootFolder::kHome}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program finds the kit's commands beside its own file, in
+// <prefix>/libexec/moravel-kit for <prefix>/bin/moravel, wherever it was
+// built: a copy installed elsewhere runs that folder's shutdown, and a copy
+// without one runs none, least of all the one where it was built.
+struct ElsewhereCase {
+    const char* name;
+    bool withKitFiles;
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MoravelElsewhereTest : public MoravelSessionTest,
+                             public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(MoravelElsewhereTest, RunsOnlyTheShutdownBesideItsOwnFile) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fSession->FolderPath("prefix");
+    const fs::path program = prefix / "bin" / "moravel";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(ProgramUnderTest(MORAVEL_BINARY), program);
+    const std::string marker = fSession->FolderPath("beside-ran");
+    if (GetParam().withKitFiles) {
+        const fs::path shutdown = prefix / "libexec" / "moravel-kit" / "shutdown";
+        fs::create_directories(shutdown.parent_path());
+        std::ofstream(shutdown) << "#!/bin/sh\necho \"$*\" > '" << marker << "'\n";
+        fs::permissions(shutdown, fs::perms::owner_all);
+    }
+    ASSERT_NO_FATAL_FAILURE(Launch({}, program));
+
+    Click(kRowFourUnscrolled);
+    ASSERT_TRUE(WaitForRowSelected(kRowFourUnscrolled.y));
+    Click(kRebootButton);
+
+    if (GetParam().withKitFiles) {
+        ExpectExitsWithZero();
+        EXPECT_EQ(ReadHostFile(marker), "\n");
+    } else {
+        const Window alert = WaitForDialog();
+        ASSERT_NE(alert, 0u) << "no alert: " << fSession->Stderr();
+        EXPECT_EQ(fSession->Client().WmName(alert), "Moravel: not restarted");
+        ASSERT_NO_FATAL_FAILURE(DismissWithEnter(alert));
+        Click(kCancelButton);
+        ExpectExitsWithZero();
+    }
+    // The shutdown of the build, or of the package, would have logged here.
+    EXPECT_FALSE(ReadBootFile(kRequestLog)) << *ReadBootFile(kRequestLog);
+    EXPECT_EQ(ReadBootFile(kSettingsFile),
+              "# This VESA mode was set by Moravel 1.1\nmode 800 600 8\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, MoravelElsewhereTest,
+                         ::testing::Values(ElsewhereCase{"WithItsKitFiles", true},
+                                           ElsewhereCase{"WithoutThem", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A save that cannot write the file, with either save button.

@@ -18,9 +18,12 @@ void MoravelSessionTest::SetUp() {
     ASSERT_TRUE(fSession) << error;
 }
 
-void MoravelSessionTest::Launch(const std::map<std::string, std::optional<std::string>>& env) {
+void MoravelSessionTest::Launch(const std::map<std::string, std::optional<std::string>>& env,
+                                const std::string& program) {
     std::string error;
-    ASSERT_TRUE(fSession->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, env, &error)) << error;
+    ASSERT_TRUE(fSession->Launch(program.empty() ? ProgramUnderTest(MORAVEL_BINARY) : program, {},
+                                 env, &error))
+        << error;
     AwaitWindow();
 }
 

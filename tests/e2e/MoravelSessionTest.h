@@ -28,9 +28,10 @@ protected:
     // Starts the X server; the boot volume may be changed before Launch.
     void SetUp() override;
 
-    // Launches the program and waits until its window shows every control.
-    // Fails the test when it does not.
-    void Launch(const std::map<std::string, std::optional<std::string>>& env = {});
+    // Launches the program (or the copy of it at `program`) and waits until
+    // its window shows every control. Fails the test when it does not.
+    void Launch(const std::map<std::string, std::optional<std::string>>& env = {},
+                const std::string& program = "");
     // The same, with `setup` run by the shell first (a ulimit, say), which
     // then becomes the program.
     void LaunchAfter(const std::string& setup);
