@@ -95,17 +95,22 @@ check)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${check_packages[@]}"
     export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
-    build_dir=build-asan build -DMORAVEL_SANITIZE=address,undefined
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
-    # ThreadSanitizer: the kit's and the application's tests, which run threads.
-    cmake -S . -B build-tsan -DMORAVEL_SANITIZE=thread
+    # Built with clang, which builds the sanitizers' code in half the time
+    # GCC takes. One tree under AddressSanitizer and UndefinedBehaviorSanitizer
+    # for every test and the fuzzers (whose code under test it instruments for
+    # them), one under ThreadSanitizer for the kit's and the application's
+    # tests, which run threads. Programs are stripped as Debian strips them,
+    # with binutils' strip, which keeps the resources' section.
+    export CC=clang CXX=clang++
+    cmake -S . -B build-asan -DMORAVEL_TESTS=ON -DMORAVEL_FUZZ=ON \
+        -DMORAVEL_SANITIZE=address,undefined -DCMAKE_STRIP=/usr/bin/strip
+    cmake --build build-asan -j "$(nproc)" --target tests fuzzers
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)"
+    cmake -S . -B build-tsan -DMORAVEL_TESTS=ON -DMORAVEL_SANITIZE=thread \
+        -DCMAKE_STRIP=/usr/bin/strip
     cmake --build build-tsan -j "$(nproc)" --target tests_kit tests_app
-    ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L '^(kit|app)$'
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMORAVEL_FUZZ=ON -DMORAVEL_TESTS=ON \
-        -DMORAVEL_SANITIZE=address,undefined
-    cmake --build build-fuzz -j "$(nproc)" --target fuzz_container fuzz_definitions fuzz_image \
-        fuzz_dbus_message
-    tests/fuzz/run-fuzzers build-fuzz "${FUZZ_SECONDS:-60}"
+    ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(kit|app)$'
+    tests/fuzz/run-fuzzers build-asan "${FUZZ_SECONDS:-60}"
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"

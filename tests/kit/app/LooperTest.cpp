@@ -227,8 +227,8 @@ TEST(LooperTest, LockWithTimeoutTakesAFreeLockNestsAndGivesUpBehindAnotherThread
     EXPECT_EQ(refused.first, B_TIMED_OUT);
     EXPECT_FALSE(refused.second);
 
-    auto after = std::async(std::launch::async, [looper, patient] {
-        const status_t status = looper->LockWithTimeout(patient);
+    auto after = std::async(std::launch::async, [looper, timeout = patient] {
+        const status_t status = looper->LockWithTimeout(timeout);
         if (status == B_OK)
             looper->Unlock();
         return status;

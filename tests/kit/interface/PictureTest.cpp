@@ -95,7 +95,8 @@ class BitmapScaleTest : public PictureTest,
 // Drawn at once, or recorded into a picture (the bitmap painted over and
 // deleted right after) and replayed: the same pixels.
 TEST_P(BitmapScaleTest, TheSourceIsScaledIntoTheInclusiveDestination) {
-    const auto& [c, recorded] = GetParam();
+    const ScaleCase& c = std::get<0>(GetParam());
+    const bool recorded = std::get<1>(GetParam());
     std::unique_ptr<BBitmap> bitmap = MakeBitmap(c.bitmap);
     std::shared_ptr<BPicture> picture;
     if (recorded) {
