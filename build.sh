@@ -9,9 +9,14 @@
 #                     under ThreadSanitizer, and each fuzzer for a minute
 #   ./build.sh package       builds the Debian package, moravel_<version>_<arch>.deb,
 #                            in build-package
-#   ./build.sh package-test  builds it, checks it with lintian and the desktop's
-#                            validators, installs it, runs the end-to-end tests on
-#                            the installed program, and purges it again
+#   ./build.sh package-test  builds it, and again from a copy in another folder to
+#                            check that both are the same; checks it with lintian
+#                            and the desktop's validators, installs it, runs the
+#                            end-to-end tests on the installed program, and
+#                            purges it again
+#   ./build.sh fresh-check   the README's commands on a new minimal Debian 12
+#                            made with mmdebstrap, and the package installed in
+#                            another (tests/fresh-machine/fresh-check)
 #
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -22,19 +27,22 @@ build_dir=${BUILD_DIR:-build}
 # What building needs, and what the tests add (a virtual X server, a window
 # manager and tools to drive them; XTEST for the benchmark, which is built
 # with them; private D-Bus and accessibility buses and a screen reader's
-# client library for the accessibility tests). ATK and its bridge build the
-# module that publishes the views to assistive technology.
+# client library for the accessibility tests; the rest of the kit's fonts'
+# faces, which the font tests open). ATK and its bridge build the module that
+# publishes the views to assistive technology.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
     libatk-bridge2.0-dev)
 test_packages=(xvfb openbox xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
-    at-spi2-core python3-pyatspi)
+    at-spi2-core python3-pyatspi fonts-dejavu-extra)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
 # the programs' type with file); checking it, the validators and man's renderer.
 package_packages=(dpkg-dev file)
 package_test_packages=(lintian appstream desktop-file-utils man-db groff-base)
+# A new Debian machine, and a window on this one to show its programs on.
+fresh_check_packages=(mmdebstrap xvfb xdotool)
 package_dir=build-package
 
 install_missing() {
@@ -46,7 +54,16 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "build.sh: these Debian packages are missing: ${missing[*]}" >&2
+            echo "build.sh: there is no sudo to install them with; as root, run" >&2
+            echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+            echo "and then this command again." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing: ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
@@ -88,8 +105,10 @@ build)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    build
-    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+    # With the tests, whatever the folder was configured with before (run
+    # leaves them out); a run in which no test is found fails.
+    build -DMORAVEL_TESTS=ON
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
     ;;
 check)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${check_packages[@]}"
@@ -120,17 +139,26 @@ package-test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
         "${package_test_packages[@]}"
     # The tests run the installed program from the test build.
-    build
+    build -DMORAVEL_TESTS=ON
     package
+    packaging/check-reproducible "$package_dir"/moravel_*.deb
     packaging/check-package "$package_dir"/moravel_*.deb "$build_dir" "$package_dir"
+    ;;
+fresh-check)
+    install_missing "${build_packages[@]}" "${package_packages[@]}" "${fresh_check_packages[@]}"
+    package
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" tests/fresh-machine/fresh-check "$package_dir"/moravel_*.deb
     ;;
 run)
     install_missing "${build_packages[@]}"
     build -DMORAVEL_TESTS=OFF
-    exec "$build_dir/app/moravel"
+    echo "Starting $build_dir/bin/moravel" >&2
+    exec "$build_dir/bin/moravel"
     ;;
 *)
-    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
