@@ -25,12 +25,28 @@ std::string Env(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// Says once that the variable `name` is ignored for holding `value`, a path
+// that is not absolute.
+void SayIgnored(const char* name, const std::string& value, std::once_flag* said) {
+    std::call_once(*said, [&] {
+        fprintf(stderr, "%s: %s=%s is not an absolute path; it is ignored\n",
+                program_invocation_short_name, name, value.c_str());
+    });
+}
+
 std::string HomeFolder() {
+    // The same rule as for the other variables: a relative HOME is ignored,
+    // and the user's home folder comes from the user database.
     std::string home = Env("HOME");
-    if (!home.empty())
+    if (!home.empty() && home[0] == '/')
         return home;
+    if (!home.empty()) {
+        static std::once_flag said;
+        SayIgnored("HOME", home, &said);
+    }
     const passwd* entry = getpwuid(getuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
+    return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/' ? entry->pw_dir
+                                                                                   : "/";
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -42,18 +58,15 @@ std::string WithoutTrailingSlashes(std::string path) {
 }  // namespace
 
 std::string BootVolumeFolder() {
-    // One rule for both variables, the XDG one: a value that is not an
+    // One rule for every variable, the XDG one: a value that is not an
     // absolute path is ignored (a relative one would mean another folder in
     // every folder the program is started from).
     std::string boot = Env("MORAVEL_BOOT");
     if (!boot.empty() && boot[0] == '/')
         return WithoutTrailingSlashes(boot);
     if (!boot.empty()) {
-        static std::once_flag warned;
-        std::call_once(warned, [&] {
-            fprintf(stderr, "%s: MORAVEL_BOOT=%s is not an absolute path; it is ignored\n",
-                    program_invocation_short_name, boot.c_str());
-        });
+        static std::once_flag said;
+        SayIgnored("MORAVEL_BOOT", boot, &said);
     }
 
     std::string data = Env("XDG_DATA_HOME");

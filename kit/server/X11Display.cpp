@@ -309,9 +309,11 @@ std::string X11ServerName(const std::string& name) {
     std::string host = name.substr(0, colon);
     if (host == "unix" || host == "unix/")
         host.clear();
-    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
         return "";
+    // Xlib reads the number as a number: ":0120" is ":120".
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
     return host + ":" + number;
 }
 
