@@ -8,6 +8,12 @@
 //   EFBIG, which the writer reports, instead of killing the program.
 // - An exception that nothing catches (no memory, no thread) ends the program
 //   with one line on standard error and status 1, instead of an abort.
+// - The stacks are made large enough for drawing text, which takes more than
+//   a small stack limit (`ulimit -s`) gives: the main thread's soft limit is
+//   raised as far as the hard limit allows, and threads started from then on
+//   get stacks of their own size, whatever the limit. Where the hard limit is
+//   too small, the program ends with one line naming the limit and status 1,
+//   before a deep call can end it with a signal.
 #ifndef KIT_APP_PROCESS_SETUP_H
 #define KIT_APP_PROCESS_SETUP_H
 
