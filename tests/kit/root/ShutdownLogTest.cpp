@@ -1,7 +1,9 @@
 // The kit's shutdown command appends to its log only when the log is a
-// regular file inside the boot volume: links, pipes and folders are refused at
-// once, and nothing outside the volume is touched. Each run is bounded.
+// regular file of one name inside the boot volume: links that stay inside
+// are followed; links out, hard links, pipes and folders are refused at once,
+// and nothing outside the volume is touched. Each run is bounded.
 #include "TempBootVolume.h"
+#include "WithoutOpenat2.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -22,38 +26,62 @@ using kit::test::WriteFile;
 
 const char kLog[] = "var/log/shutdown-requests";
 
+// How the command looks names up on the volume.
+enum class Lookup { kKernel, kWalk };
+const Lookup kLookups[] = {Lookup::kKernel, Lookup::kWalk};
+
+size_t Lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 class ShutdownLog : public ::testing::Test {
 protected:
     void SetUp() override { WriteFile(fOutside.Path() / "victim", "keep\n"); }
 
     struct Run {
+        bool unsupported = false;  // the walk was asked for and cannot be had
         bool exited = false;
         int exitCode = -1;
+        int signal = 0;  // the signal that ended it, if one did
         std::string err;
+    };
+    struct Options {
+        std::vector<std::string> args = {"-r"};
+        Lookup lookup = Lookup::kKernel;
     };
     // Runs the command on the volume. The command must end by itself: an
     // alarm that survives exec kills it after a while if it does not.
-    Run RunShutdown() {
+    Run RunShutdown(const Options& options) {
+        const int kUnsupported = 77;
         const std::string errPath = fOutside / "stderr";
+        std::vector<char*> argv = {const_cast<char*>("shutdown")};
+        for (const std::string& arg : options.args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
         pid_t child = fork();
         if (child == 0) {
             int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0 || dup2(fd, 2) < 0)
                 _exit(126);
+            if (options.lookup == Lookup::kWalk && !HideOpenat2())
+                _exit(kUnsupported);
             alarm(20);
-            execl(KIT_SHUTDOWN, "shutdown", "-r", static_cast<char*>(nullptr));
+            execv(KIT_SHUTDOWN, argv.data());
             _exit(127);
         }
         Run run;
         int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            run.exited = true;
-            run.exitCode = WEXITSTATUS(status);
+        if (child > 0 && waitpid(child, &status, 0) == child) {
+            run.exited = WIFEXITED(status);
+            run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
+            run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            run.unsupported = run.exitCode == kUnsupported;
         }
         run.err = ReadFile(errPath);
         fs::remove(errPath);
         return run;
     }
+    Run RunShutdown() { return RunShutdown(Options()); }
 
     kit::test::TempBootVolume fBoot;
     kit::test::TempFolder fOutside;
@@ -71,21 +99,107 @@ TEST_F(ShutdownLog, AppendsALineToARegularFile) {
         << run.err;
 }
 
+// A link at the log's name that stays inside the volume is followed, with the
+// kernel's lookup and with the walk: the records go to the file it leads to,
+// made there if missing, and the link stays.
+struct Follow {
+    const char* name;
+    const char* link;    // at the log's name
+    const char* target;  // where the records go, on the volume
+    std::function<void(const fs::path& boot)> prepare;
+};
+
+const Follow kFollows[] = {
+    {"LinkBesideIt", "kept-requests", "var/log/kept-requests",
+     [](const fs::path& boot) { WriteFile(boot / "var/log/kept-requests", "earlier\n"); }},
+    {"LinkToAnotherFolder", "../../home/requests", "home/requests",
+     [](const fs::path& boot) { WriteFile(boot / "home/requests", "earlier\n"); }},
+    {"LinkThroughALinkedFolder", "../../home/logs/requests", "data/requests",
+     [](const fs::path& boot) {
+         WriteFile(boot / "data/requests", "earlier\n");
+         fs::create_directories(boot / "home");
+         fs::create_symlink("../data", boot / "home/logs");
+     }},
+    {"LinkToAFileNotMadeYet", "../../home/requests", "home/requests",
+     [](const fs::path& boot) { fs::create_directories(boot / "home"); }},
+};
+
+void PrintTo(const Follow& follow, std::ostream* out) {
+    *out << follow.name;
+}
+
+class ShutdownLogFollow : public ShutdownLog, public ::testing::WithParamInterface<Follow> {};
+
+TEST_P(ShutdownLogFollow, AppendsToTheFileTheLinkLeadsTo) {
+    const Follow& follow = GetParam();
+    follow.prepare(fBoot.Path());
+    fs::create_directories(fBoot.Host(kLog).parent_path());
+    fs::create_symlink(follow.link, fBoot.Host(kLog));
+    const std::string before = ReadFile(fBoot.Host(follow.target));
+    const auto outsideBefore = FolderContents(fOutside.Path());
+
+    size_t runs = 0;
+    for (Lookup lookup : kLookups) {
+        SCOPED_TRACE(lookup == Lookup::kKernel ? "openat2" : "walk");
+        Options options;
+        options.lookup = lookup;
+        Run run = RunShutdown(options);
+        if (run.unsupported)
+            continue;  // no seccomp filter here; the walk is tested on its own
+        runs++;
+        ASSERT_TRUE(run.exited) << "shutdown did not end by itself";
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("recorded in " + fBoot.Host(kLog).string()), std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(fs::read_symlink(fBoot.Host(kLog)), follow.link);
+    const std::string log = ReadFile(fBoot.Host(follow.target));
+    ASSERT_EQ(log.substr(0, before.size()), before);
+    EXPECT_EQ(Lines(log.substr(before.size())), runs) << log;
+    EXPECT_EQ(log.size() - log.rfind(" restart requested -r\n"), 22u) << log;
+    EXPECT_EQ(FolderContents(fOutside.Path()), outsideBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShutdownLogFollow, ::testing::ValuesIn(kFollows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Refusal {
     const char* name;
-    // Puts something else than a regular file at the log or on its way.
+    // Puts something else than a regular file of one name at the log or on
+    // its way.
     std::function<void(const fs::path& boot, const fs::path& outside)> prepare;
     const char* reason;  // in the message, after the path named
     const char* named;   // the path on the volume that the message names
 };
 
 const Refusal kRefusals[] = {
-    {"LinkAtTheLog",
+    {"LinkOutAtTheLog",
      [](const fs::path& boot, const fs::path& outside) {
          fs::create_directories((boot / kLog).parent_path());
          fs::create_symlink(outside / "victim", boot / kLog);
      },
-     ": not a regular file", kLog},
+     ": is a link that leads out of the boot volume", kLog},
+    {"LinkClimbingOutAtTheLog",
+     [](const fs::path& boot, const fs::path& outside) {
+         fs::create_directories((boot / kLog).parent_path());
+         fs::create_symlink(fs::relative(outside / "victim", (boot / kLog).parent_path()),
+                            boot / kLog);
+     },
+     ": is a link that leads out of the boot volume", kLog},
+    {"LinkInsideToALinkOut",
+     [](const fs::path& boot, const fs::path& outside) {
+         fs::create_directories((boot / kLog).parent_path());
+         fs::create_directories(boot / "home");
+         fs::create_symlink(outside / "victim", boot / "home/out");
+         fs::create_symlink("../../home/out", boot / kLog);
+     },
+     ": is a link that leads out of the boot volume", kLog},
+    {"HardLinkToAFileOutside",
+     [](const fs::path& boot, const fs::path& outside) {
+         fs::create_directories((boot / kLog).parent_path());
+         fs::create_hard_link(outside / "victim", boot / kLog);
+     },
+     ": has other names too (hard links)", kLog},
     {"PipeWithoutAReader",
      [](const fs::path& boot, const fs::path&) {
          fs::create_directories((boot / kLog).parent_path());
@@ -114,14 +228,22 @@ TEST_P(ShutdownLogRefusal, IsReportedAtOnceAndTouchesNothing) {
     const auto volumeBefore = FolderContents(fBoot.Path());
     const auto outsideBefore = FolderContents(fOutside.Path());
 
-    Run run = RunShutdown();
-    ASSERT_TRUE(run.exited) << "shutdown did not end by itself";
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find(fBoot.Host(refusal.named).string() + refusal.reason), std::string::npos)
-        << run.err;
-    EXPECT_EQ(FolderContents(fBoot.Path()), volumeBefore);
-    EXPECT_EQ(FolderContents(fOutside.Path()), outsideBefore);
-    EXPECT_EQ(ReadFile(fOutside.Path() / "victim"), "keep\n");
+    for (Lookup lookup : kLookups) {
+        SCOPED_TRACE(lookup == Lookup::kKernel ? "openat2" : "walk");
+        Options options;
+        options.lookup = lookup;
+        Run run = RunShutdown(options);
+        if (run.unsupported)
+            continue;  // no seccomp filter here; the walk is tested on its own
+        ASSERT_TRUE(run.exited) << "shutdown did not end by itself";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(fBoot.Host(refusal.named).string() + refusal.reason),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(FolderContents(fBoot.Path()), volumeBefore);
+        EXPECT_EQ(FolderContents(fOutside.Path()), outsideBefore);
+        EXPECT_EQ(ReadFile(fOutside.Path() / "victim"), "keep\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShutdownLogRefusal, ::testing::ValuesIn(kRefusals),
