@@ -3,6 +3,7 @@
 #include <FileAccess.h>
 
 #include "root/WriteAll.h"
+#include "support/OneLine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,11 +34,12 @@ std::string Timestamp() {
     return text;
 }
 
-// "<time> restart requested <arguments>".
+// "<time> restart requested <arguments>", one line whatever the arguments
+// hold: they are escaped, so that none can end the record or start another.
 std::string Record(int argc, char** argv) {
     std::string record = Timestamp() + " restart requested";
     for (int i = 1; i < argc; i++)
-        record += std::string(" ") + argv[i];
+        record += " " + kit::EscapedLine(argv[i]);
     return record + "\n";
 }
 

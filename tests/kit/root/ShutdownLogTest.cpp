@@ -1,7 +1,8 @@
-// The kit's shutdown command appends to its log only when the log is a
-// regular file of one name inside the boot volume: links that stay inside
-// are followed; links out, hard links, pipes and folders are refused at once,
-// and nothing outside the volume is touched. Each run is bounded.
+// The kit's shutdown command appends one line to its log for each run:
+// arguments are escaped so that none can start a line of its own; and the
+// log is a regular file of one name inside the boot volume (links that stay
+// inside are followed; links out, hard links, pipes and folders are refused
+// at once, and nothing outside the volume is touched). Each run is bounded.
 #include "TempBootVolume.h"
 #include "WithoutOpenat2.h"
 
@@ -25,6 +26,8 @@ using kit::test::ReadFile;
 using kit::test::WriteFile;
 
 const char kLog[] = "var/log/shutdown-requests";
+// "2026-12-14T18:59:06.863Z"
+const size_t kTimestampLength = 24;
 
 // How the command looks names up on the volume.
 enum class Lookup { kKernel, kWalk };
@@ -97,6 +100,42 @@ TEST_F(ShutdownLog, AppendsALineToARegularFile) {
     EXPECT_EQ(log.find(" restart requested -r\n"), log.size() - 22) << log;
     EXPECT_NE(run.err.find("recorded in " + fBoot.Host(kLog).string()), std::string::npos)
         << run.err;
+}
+
+// Whatever the arguments hold, a run writes one line, which says what they
+// were: a line feed cannot forge a record, nor an escape sequence reach the
+// terminal of whoever reads the log.
+TEST_F(ShutdownLog, ArgumentsAreEscapedIntoOneLine) {
+    struct Case {
+        const char* name;
+        const char* arg;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"line feed", "x\n2099-01-01T00:00:00.000Z restart requested FORGED",
+         "x\\n2099-01-01T00:00:00.000Z restart requested FORGED"},
+        {"terminal escapes", "\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {"backslash", "C:\\new\\", "C:\\\\new\\\\"},
+        {"other controls", "a\rb\tc\x7f", "a\\x0db\\x09c\\x7f"},
+        {"C1 control in UTF-8",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},
+        {"not UTF-8", "\xff-\xe2\x82", "\\xff-\\xe2\\x82"},
+        {"UTF-8 text stays", "Zürich — 東京 🙂", "Zürich — 東京 🙂"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(fBoot.Host(kLog));
+        Run run = RunShutdown({{"-r", c.arg, "x"}});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string log = ReadFile(fBoot.Host(kLog));
+        EXPECT_EQ(Lines(log), 1u) << log;
+        ASSERT_GT(log.size(), kTimestampLength) << log;
+        EXPECT_EQ(log.substr(kTimestampLength),
+                  std::string(" restart requested -r ") + c.written + " x\n");
+    }
 }
 
 // A link at the log's name that stays inside the volume is followed, with the
