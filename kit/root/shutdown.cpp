@@ -2,7 +2,7 @@
 // the request in the boot volume and says so, and restarts nothing.
 #include <FileAccess.h>
 
-#include "root/WriteAll.h"
+#include "root/AppendWhole.h"
 #include "support/OneLine.h"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -59,6 +60,7 @@ std::string Append(const std::string& record, std::string* logPath) {
 
     std::string problem;
     struct stat info;
+    bool leftPart = false;
     int error = 0;
     if (fstat(fd, &info) != 0)
         problem = FileStatus::Failure(errno, *logPath).Describe();
@@ -66,9 +68,11 @@ std::string Append(const std::string& record, std::string* logPath) {
         problem = *logPath + ": not a regular file";
     else if (info.st_nlink > 1)
         problem = *logPath + ": has other names too (hard links); it is not written";
-    else if ((error = kit::WriteAll(fd, record.data(), record.size())) != 0 ||
-             (error = fsync(fd) != 0 ? errno : 0) != 0)
-        problem = FileStatus::Failure(error, *logPath).Describe();
+    else if ((error = kit::AppendWhole(fd, record, &leftPart)) == EWOULDBLOCK)
+        problem = *logPath + ": another process holds it locked; nothing was written";
+    else if (error != 0)
+        problem = FileStatus::Failure(error, *logPath).Describe() +
+                  (leftPart ? " (and part of the record could not be removed)" : "");
     close(fd);
     return problem;
 }
@@ -76,6 +80,10 @@ std::string Append(const std::string& record, std::string* logPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, reported like any
+    // other failure, instead of the command being killed half-way.
+    signal(SIGXFSZ, SIG_IGN);
+
     std::string logPath;
     const std::string problem = Append(Record(argc, argv), &logPath);
     if (!problem.empty()) {

@@ -1,20 +1,24 @@
-// The kit's shutdown command appends one line to its log for each run:
-// arguments are escaped so that none can start a line of its own; and the
-// log is a regular file of one name inside the boot volume (links that stay
-// inside are followed; links out, hard links, pipes and folders are refused
-// at once, and nothing outside the volume is touched). Each run is bounded.
+// The kit's shutdown command appends one whole line to its log, or nothing:
+// arguments are escaped so that none can start a line of its own, a write
+// the disk cannot take is undone and reported, and the log is a regular file
+// of one name inside the boot volume (links that stay inside are followed;
+// links out, hard links, pipes and folders are refused at once, and nothing
+// outside the volume is touched). Each run is bounded.
 #include "TempBootVolume.h"
 #include "WithoutOpenat2.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -51,6 +55,7 @@ protected:
     struct Options {
         std::vector<std::string> args = {"-r"};
         Lookup lookup = Lookup::kKernel;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
     };
     // Runs the command on the volume. The command must end by itself: an
     // alarm that survives exec kills it after a while if it does not.
@@ -65,6 +70,11 @@ protected:
         if (child == 0) {
             int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0 || dup2(fd, 2) < 0)
+                _exit(126);
+            // As a shell leaves it, whatever the test runner does with it.
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(126);
             if (options.lookup == Lookup::kWalk && !HideOpenat2())
                 _exit(kUnsupported);
@@ -136,6 +146,73 @@ TEST_F(ShutdownLog, ArgumentsAreEscapedIntoOneLine) {
         EXPECT_EQ(log.substr(kTimestampLength),
                   std::string(" restart requested -r ") + c.written + " x\n");
     }
+}
+
+// A record the file cannot take whole (here past a file-size limit, as on a
+// full disk) leaves the log as it was: the next record starts a line of its
+// own. The command says so and is not killed for it.
+struct Limit {
+    const char* name;
+    off_t room;  // bytes the log may still grow by, fewer than a record
+};
+
+const Limit kLimits[] = {
+    {"PartOfTheRecordFits", 10},
+    {"NothingFits", 0},
+};
+
+void PrintTo(const Limit& limit, std::ostream* out) {
+    *out << limit.name;
+}
+
+class ShutdownLogLimit : public ShutdownLog, public ::testing::WithParamInterface<Limit> {};
+
+TEST_P(ShutdownLogLimit, LeavesTheLogAsItWasAndSaysSo) {
+    // Longer than the message the command writes under the same limit.
+    std::string before;
+    for (int i = 0; i < 512; i++)
+        before += "earlier\n";
+    WriteFile(fBoot.Host(kLog), before);
+
+    Options limited;
+    limited.fileSizeLimit = static_cast<rlim_t>(before.size() + GetParam().room);
+    Run run = RunShutdown(limited);
+    ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << " (" << strsignal(run.signal)
+                            << ")";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(fBoot.Host(kLog).string() + ": " + strerror(EFBIG)), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(fBoot.Host(kLog)), before);
+
+    run = RunShutdown();
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadFile(fBoot.Host(kLog));
+    ASSERT_EQ(log.substr(0, before.size()), before);
+    const std::string record = log.substr(before.size());
+    EXPECT_EQ(Lines(record), 1u) << record;
+    EXPECT_EQ(record.find(" restart requested -r\n"), kTimestampLength) << record;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShutdownLogLimit, ::testing::ValuesIn(kLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Appenders take turns on the log's lock: one that held it would have the
+// record written under it. Past a bound the command gives up and says so.
+TEST_F(ShutdownLog, ALogHeldLockedIsLeftAlone) {
+    WriteFile(fBoot.Host(kLog), "earlier\n");
+    int holder = open(fBoot.Host(kLog).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    Run run = RunShutdown();
+    close(holder);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(fBoot.Host(kLog).string() + ": another process holds it locked"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(fBoot.Host(kLog)), "earlier\n");
 }
 
 // A link at the log's name that stays inside the volume is followed, with the
