@@ -60,12 +60,19 @@ int Fail(int error) {
     return -1;
 }
 
-}  // namespace
+// What a lookup ends with: the folder reached, or a file at the last name.
+struct Target {
+    bool file;
+    int flags;
+    mode_t mode;
+};
 
-int OpenFolderBeneathInKernel(int root, const std::string& path, int flags) {
+int OpenBeneathInKernel(int root, const std::string& path, const Target& target) {
 #if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
     open_how how = {};
-    how.flags = static_cast<unsigned>(flags | O_DIRECTORY | O_CLOEXEC);
+    how.flags = static_cast<unsigned>(target.flags | O_CLOEXEC | (target.file ? 0 : O_DIRECTORY));
+    // openat2 refuses a mode that nothing is made with.
+    how.mode = (target.flags & O_CREAT) != 0 ? target.mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     for (;;) {
         long fd = syscall(SYS_openat2, root, path.c_str(), &how, sizeof(how));
@@ -76,12 +83,12 @@ int OpenFolderBeneathInKernel(int root, const std::string& path, int flags) {
 #else
     (void)root;
     (void)path;
-    (void)flags;
+    (void)target;
     return Fail(ENOSYS);
 #endif
 }
 
-int WalkFolderBeneath(int root, const std::string& path, int flags) {
+int WalkBeneath(int root, const std::string& path, const Target& target) {
     // As the kernel: an empty path names nothing, an absolute one leads out.
     if (path.empty())
         return Fail(ENOENT);
@@ -101,43 +108,78 @@ int WalkFolderBeneath(int root, const std::string& path, int flags) {
             folders.Pop();
             continue;
         }
-        int fd = openat(folders.Top(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Every name is a folder on the way, but a file's last one.
+        const bool last = target.file && names.empty();
+        int fd = last ? openat(folders.Top(), name.c_str(), target.flags | O_NOFOLLOW | O_CLOEXEC,
+                               target.mode)
+                      : openat(folders.Top(), name.c_str(),
+                               O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && last)
+            return fd;
         if (fd >= 0) {
             folders.Push(fd);
             continue;
         }
-        // A link fails as "not a folder" under O_NOFOLLOW; reading it tells
-        // a link from anything else that is not a folder.
+        // A link fails as "not a folder", or as a loop, under O_NOFOLLOW;
+        // reading it tells a link from anything else.
         int error = errno;
         if (error != ENOTDIR && error != ELOOP)
             return Fail(error);
-        char target[PATH_MAX];
-        ssize_t length = readlinkat(folders.Top(), name.c_str(), target, sizeof(target));
+        char link[PATH_MAX];
+        ssize_t length = readlinkat(folders.Top(), name.c_str(), link, sizeof(link));
         if (length < 0)
             return Fail(errno == EINVAL ? error : errno);
-        if (length == static_cast<ssize_t>(sizeof(target)))
+        if (length == static_cast<ssize_t>(sizeof(link)))
             return Fail(ENAMETOOLONG);
         if (++links > kMaxLinks)
             return Fail(ELOOP);
         if (length == 0)
             return Fail(ENOENT);
-        if (target[0] == '/')
+        if (link[0] == '/')
             return Fail(EXDEV);
-        std::deque<std::string> inner =
-            SplitNames(std::string(target, static_cast<size_t>(length)));
+        std::deque<std::string> inner = SplitNames(std::string(link, static_cast<size_t>(length)));
         names.insert(names.begin(), inner.begin(), inner.end());
     }
-    return openat(folders.Top(), ".", flags | O_DIRECTORY | O_CLOEXEC);
+    // The path ended at a folder (its last name "." or ".."): a file's
+    // flags get what open gives a folder.
+    return target.file ? openat(folders.Top(), ".", target.flags | O_CLOEXEC, target.mode)
+                       : openat(folders.Top(), ".", target.flags | O_DIRECTORY | O_CLOEXEC);
 }
 
-int OpenFolderBeneath(int root, const std::string& path, int flags) {
+int OpenBeneath(int root, const std::string& path, const Target& target) {
     if (!gNoOpenat2.load(std::memory_order_relaxed)) {
-        int fd = OpenFolderBeneathInKernel(root, path, flags);
+        int fd = OpenBeneathInKernel(root, path, target);
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
             return fd;
         gNoOpenat2.store(true, std::memory_order_relaxed);
     }
-    return WalkFolderBeneath(root, path, flags);
+    return WalkBeneath(root, path, target);
+}
+
+}  // namespace
+
+int OpenFolderBeneathInKernel(int root, const std::string& path, int flags) {
+    return OpenBeneathInKernel(root, path, {false, flags, 0});
+}
+
+int WalkFolderBeneath(int root, const std::string& path, int flags) {
+    return WalkBeneath(root, path, {false, flags, 0});
+}
+
+int OpenFolderBeneath(int root, const std::string& path, int flags) {
+    return OpenBeneath(root, path, {false, flags, 0});
+}
+
+int OpenFileBeneathInKernel(int root, const std::string& path, int flags, mode_t mode) {
+    return OpenBeneathInKernel(root, path, {true, flags, mode});
+}
+
+int WalkFileBeneath(int root, const std::string& path, int flags, mode_t mode) {
+    return WalkBeneath(root, path, {true, flags, mode});
+}
+
+int OpenFileBeneath(int root, const std::string& path, int flags, mode_t mode) {
+    return OpenBeneath(root, path, {true, flags, mode});
 }
 
 }  // namespace kit

@@ -1,4 +1,4 @@
-// Opening a folder below another without ever resolving outside it.
+// Opening a folder or a file below a folder without ever resolving outside it.
 //
 // The kernel does this in one call (openat2 with RESOLVE_BENEATH); where it
 // cannot, the same lookup is made one name at a time. Both follow links that
@@ -6,6 +6,8 @@
 // a ".." that would climb above it.
 #ifndef KIT_ROOT_BENEATH_H
 #define KIT_ROOT_BENEATH_H
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -26,6 +28,19 @@ int OpenFolderBeneathInKernel(int root, const std::string& path, int flags);
 // The same lookup, one name at a time: each name is opened with O_NOFOLLOW,
 // and a link is read and its target looked up in its place.
 int WalkFolderBeneath(int root, const std::string& path, int flags);
+
+// Opens `path` beneath `root` as open(2) would with `flags` and `mode`
+// (O_CLOEXEC added), a link at its last name followed too: the file it leads
+// to is opened, or made with O_CREAT when missing, as long as it is beneath
+// `root`. Errors as OpenFolderBeneath's, and what open gives for the file
+// itself (EISDIR for a folder opened to write, ENXIO for a pipe without a
+// reader under O_NONBLOCK, ...). Uses the kernel where it can, else
+// WalkFileBeneath.
+int OpenFileBeneath(int root, const std::string& path, int flags, mode_t mode);
+
+// The kernel's lookup of OpenFileBeneath, and the walk that stands in for it.
+int OpenFileBeneathInKernel(int root, const std::string& path, int flags, mode_t mode);
+int WalkFileBeneath(int root, const std::string& path, int flags, mode_t mode);
 
 }  // namespace kit
 

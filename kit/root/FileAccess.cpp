@@ -61,34 +61,81 @@ std::string FolderDescriptor::PathOf(const std::string& name) const {
     return fPath.back() == '/' ? fPath + name : fPath + "/" + name;
 }
 
-FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
-    std::vector<std::string> names;
-    if (kit::BootVolumeNames(path, &names) != 0)
-        return FileStatus::Failure(EINVAL, path);
+namespace {
 
-    // The volume's own folder is made if missing; its path is the user's
-    // choice and is taken as it is, links and all.
-    const std::string volume = kit::BootVolumeFolder();
-    const std::vector<std::string> volumeNames = kit::PathNames(volume);
-    const bool absolute = !volume.empty() && volume[0] == '/';
+// Opens the volume's own folder, made if missing; its path is the user's
+// choice and is taken as it is, links and all.
+FileStatus OpenVolumeRoot(int* root, std::string* volume) {
+    *volume = kit::BootVolumeFolder();
+    const std::vector<std::string> volumeNames = kit::PathNames(*volume);
+    const bool absolute = !volume->empty() && (*volume)[0] == '/';
     int top = absolute ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
     if (top == -1)
         return FileStatus::Failure(errno, "/");
     size_t failed = 0;
-    int root =
+    *root =
         kit::OpenMakingFolders(top, volumeNames, O_PATH, kit::LookUpFolderFollowingLinks, &failed);
     int error = errno;
     if (top != AT_FDCWD)
         close(top);
-    if (root < 0)
+    if (*root < 0)
         return FileStatus::Failure(error, JoinPath(absolute ? "/" : "", volumeNames, failed));
+    return FileStatus::Success();
+}
+
+}  // namespace
+
+FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
+    std::vector<std::string> names;
+    if (kit::BootVolumeNames(path, &names) != 0)
+        return FileStatus::Failure(EINVAL, path);
+    int root = -1;
+    std::string volume;
+    FileStatus status = OpenVolumeRoot(&root, &volume);
+    if (!status.Ok())
+        return status;
 
     // Below it, nothing leads out.
+    size_t failed = 0;
     int fd = kit::OpenMakingFolders(root, names, O_RDONLY, kit::OpenFolderBeneath, &failed);
-    error = errno;
+    int error = errno;
     close(root);
     if (fd < 0)
         return FileStatus::Failure(error, JoinPath(volume, names, failed));
     *folder = FolderDescriptor(fd, JoinPath(volume, names, names.size()));
+    return FileStatus::Success();
+}
+
+FileStatus OpenVolumeFile(const std::string& path, int flags, mode_t mode, int* fd,
+                          std::string* hostPath) {
+    *fd = -1;
+    std::vector<std::string> names;
+    if (kit::BootVolumeNames(path, &names) != 0 || names.empty())
+        return FileStatus::Failure(EINVAL, path);
+    int root = -1;
+    std::string volume;
+    FileStatus status = OpenVolumeRoot(&root, &volume);
+    if (!status.Ok())
+        return status;
+
+    // The folders first, so that a link out on the way is named as
+    // OpenVolumeFolder names it; then the file, looked up from the volume
+    // again, since a link at its name may lead anywhere inside.
+    size_t failed = 0;
+    int folder =
+        kit::OpenMakingFolders(root, std::vector<std::string>(names.begin(), names.end() - 1),
+                               O_PATH, kit::OpenFolderBeneath, &failed);
+    if (folder < 0) {
+        int error = errno;
+        close(root);
+        return FileStatus::Failure(error, JoinPath(volume, names, failed));
+    }
+    close(folder);
+    *hostPath = JoinPath(volume, names, names.size());
+    *fd = kit::OpenFileBeneath(root, JoinPath("", names, names.size()), flags, mode);
+    int error = errno;
+    close(root);
+    if (*fd < 0)
+        return FileStatus::Failure(error, *hostPath);
     return FileStatus::Success();
 }

@@ -2,7 +2,8 @@
 // the request in the boot volume and says so, and restarts nothing.
 #include <FileAccess.h>
 
-#include "root/WriteAll.h"
+#include "root/AppendWhole.h"
+#include "support/OneLine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,16 +11,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 namespace {
 
-// The log of requests is /boot/var/log/shutdown-requests.
-const char kLogFolder[] = "/boot/var/log";
-const char kLogName[] = "shutdown-requests";
+// The log of requests, one line each.
+const char kLog[] = "/boot/var/log/shutdown-requests";
 
 std::string Timestamp() {
     auto now = std::chrono::system_clock::now();
@@ -35,61 +35,62 @@ std::string Timestamp() {
     return text;
 }
 
-// Appends `line` to the log `name` in `folder`. The log must be a regular
-// file: a link is not followed, and a pipe or a device is refused without
-// waiting for a reader. Returns 0, or an errno value with *notRegular set
-// when something else than a regular file is in the way.
-int AppendToLog(const FolderDescriptor& folder, const char* name, const std::string& line,
-                bool* notRegular) {
-    *notRegular = false;
-    int fd = openat(folder.Fd(), name,
-                    O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        int error = errno;
-        // A link (ELOOP) or a pipe without a reader (ENXIO), or anything else
-        // that open refused for not being a file.
-        struct stat info;
-        *notRegular =
-            fstatat(folder.Fd(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode);
-        return error;
-    }
+// "<time> restart requested <arguments>", one line whatever the arguments
+// hold: they are escaped, so that none can end the record or start another.
+std::string Record(int argc, char** argv) {
+    std::string record = Timestamp() + " restart requested";
+    for (int i = 1; i < argc; i++)
+        record += " " + kit::EscapedLine(argv[i]);
+    return record + "\n";
+}
+
+// Appends `record` to the log, a regular file of one name: a pipe, a device
+// or a folder is refused without waiting for a reader, and so is a file with
+// other names (a hard link), whose other names may be anywhere. Returns what
+// stopped it, for the user, or nothing.
+std::string Append(const std::string& record, std::string* logPath) {
+    int fd = -1;
+    FileStatus status = OpenVolumeFile(kLog, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY,
+                                       0644, &fd, logPath);
+    // A folder (EISDIR), or a pipe without a reader or a socket (ENXIO).
+    if (status.error == EISDIR || status.error == ENXIO)
+        return status.path + ": not a regular file";
+    if (!status.Ok())
+        return status.Describe();
+
+    std::string problem;
     struct stat info;
-    int error = fstat(fd, &info) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(info.st_mode)) {
-        *notRegular = true;
-        error = EINVAL;
-    }
-    if (error == 0)
-        error = kit::WriteAll(fd, line.data(), line.size());
-    if (error == 0 && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
+    bool leftPart = false;
+    int error = 0;
+    if (fstat(fd, &info) != 0)
+        problem = FileStatus::Failure(errno, *logPath).Describe();
+    else if (!S_ISREG(info.st_mode))
+        problem = *logPath + ": not a regular file";
+    else if (info.st_nlink > 1)
+        problem = *logPath + ": has other names too (hard links); it is not written";
+    else if ((error = kit::AppendWhole(fd, record, &leftPart)) == EWOULDBLOCK)
+        problem = *logPath + ": another process holds it locked; nothing was written";
+    else if (error != 0)
+        problem = FileStatus::Failure(error, *logPath).Describe() +
+                  (leftPart ? " (and part of the record could not be removed)" : "");
+    close(fd);
+    return problem;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string line = Timestamp() + " restart requested";
-    for (int i = 1; i < argc; i++)
-        line += std::string(" ") + argv[i];
-    line += "\n";
+    // Past a file-size limit a write fails with EFBIG, reported like any
+    // other failure, instead of the command being killed half-way.
+    signal(SIGXFSZ, SIG_IGN);
 
-    FolderDescriptor folder;
-    FileStatus status = OpenVolumeFolder(kLogFolder, &folder);
-    bool notRegular = false;
-    if (status.Ok()) {
-        int error = AppendToLog(folder, kLogName, line, &notRegular);
-        status = error == 0 ? FileStatus::Success()
-                            : FileStatus::Failure(error, folder.PathOf(kLogName));
-    }
-    if (!status.Ok()) {
-        std::string reason = notRegular ? status.path + ": not a regular file" : status.Describe();
-        fprintf(stderr, "shutdown: cannot record the restart request: %s\n", reason.c_str());
+    std::string logPath;
+    const std::string problem = Append(Record(argc, argv), &logPath);
+    if (!problem.empty()) {
+        fprintf(stderr, "shutdown: cannot record the restart request: %s\n", problem.c_str());
         return 1;
     }
     fprintf(stderr, "shutdown: a restart was requested (recorded in %s); nothing is restarted.\n",
-            folder.PathOf(kLogName).c_str());
+            logPath.c_str());
     return 0;
 }

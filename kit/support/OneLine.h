@@ -1,5 +1,5 @@
 // Text for places that show one line: a window manager's title bar, a line
-// on standard error.
+// on standard error, a record in a log.
 #ifndef KIT_SUPPORT_ONE_LINE_H
 #define KIT_SUPPORT_ONE_LINE_H
 
@@ -13,6 +13,12 @@ std::string WithoutControlCharacters(const std::string& text);
 
 // The same, with the spaces at either end dropped.
 std::string OneLine(const std::string& text);
+
+// `text` as part of one line that can be read back: a backslash written as
+// \\, a line feed as \n, and every other control byte (C0, DEL, C1 written in
+// UTF-8) and every byte that is not part of valid UTF-8 as \xhh. Other UTF-8
+// text stays as it is.
+std::string EscapedLine(const std::string& text);
 
 }  // namespace kit
 

@@ -5,7 +5,8 @@
 // folders on the way. Everything after that happens inside the folder, with
 // the POSIX *at() calls on its descriptor (openat with O_NOFOLLOW, renameat,
 // unlinkat, fstatat, fdopendir on a dup) and names of one component, or with
-// ReplaceFileIn.
+// ReplaceFileIn. OpenVolumeFile opens a file to work on in place, its last
+// name looked up as every other.
 //
 // On the platform itself this is the plain file system: the folder is the one
 // at the path, and nothing is mapped or sealed.
@@ -20,6 +21,8 @@
 // volume is the user's choice and is taken as it is, links and all.
 #ifndef FILE_ACCESS_H
 #define FILE_ACCESS_H
+
+#include <sys/types.h>
 
 #include <cerrno>
 #include <string>
@@ -70,6 +73,18 @@ private:
 // failure the status names the first folder on the way that could not be
 // opened or made (EINVAL and `path` itself when it is not on the volume).
 FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
+
+// Opens the file at `path`, an absolute path on the boot volume, with open's
+// `flags` and `mode` (O_CLOEXEC is added), after making each missing folder on
+// the way as OpenVolumeFolder does. A link at the file's name is followed
+// like any other: the file it leads to inside the volume is opened (or made,
+// under O_CREAT), and one that leads out is refused with kLeavesVolume. On
+// success `*fd` is the caller's to close; `*hostPath` is the path that
+// messages name the file by (set on failure too, when the folders could be
+// opened). On failure the status names the folder, as OpenVolumeFolder's,
+// or the file.
+FileStatus OpenVolumeFile(const std::string& path, int flags, mode_t mode, int* fd,
+                          std::string* hostPath);
 
 // Replaces the file `name` in `folder` with `content`, so that a crash or a
 // failure at any moment leaves either the old file or the complete new one:

@@ -1,5 +1,5 @@
-// Looking up a folder beneath another: the kernel's openat2 and the walk
-// that stands in for it give the same answer for every layout of links.
+// Looking up a folder or a file beneath a folder: the kernel's openat2 and the
+// walk that stands in for it give the same answer for every layout of links.
 #include "root/Beneath.h"
 
 #include "TempFolder.h"
@@ -28,6 +28,16 @@ const Lookup kLookups[] = {
     {"walk", kit::WalkFolderBeneath},
 };
 
+struct FileLookup {
+    const char* name;
+    int (*open)(int root, const std::string& path, int flags, mode_t mode);
+};
+
+const FileLookup kFileLookups[] = {
+    {"openat2", kit::OpenFileBeneathInKernel},
+    {"walk", kit::WalkFileBeneath},
+};
+
 struct Case {
     const char* path;
     const char* found;  // the folder it leads to, below the root; null on failure
@@ -41,6 +51,7 @@ protected:
         fs::create_directories(Root() / "a/b");
         fs::create_directories(fFolder.Path() / "outside/b");
         kit::test::WriteFile(Root() / "file", "not a folder\n");
+        kit::test::WriteFile(fFolder.Path() / "outside/file", "outside\n");
         Link("in", "a");
         Link("a/up", "../a/b");
         Link("chain", "in");
@@ -54,6 +65,11 @@ protected:
         Link("dangling", "missing");
         Link("to-file", "file");
         Link("empty-after-dots", "a/..");
+        Link("a/to-file-above", "../to-file");
+        Link("file-out", "../outside/file");
+        Link("file-abs-inside", (Root() / "file").string());
+        Link("new-inside", "a/b/new");
+        Link("new-outside", "../outside/new");
         fRoot = open(Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fRoot, 0);
     }
@@ -140,6 +156,76 @@ TEST_F(Beneath, TheFolderFoundIsTheOneToWorkIn) {
         EXPECT_EQ(mkdirat(fd, lookup.name, 0777), 0) << strerror(errno);
         close(fd);
         EXPECT_TRUE(fs::is_directory(Root() / "a/b" / lookup.name));
+    }
+}
+
+// The same lookups ending at a file, a link at its last name followed too.
+TEST_F(Beneath, KernelAndWalkOpenFilesThroughLinksThatStayInside) {
+    const Case cases[] = {
+        {"file", "file", 0},
+        {"to-file", "file", 0},
+        {"a/to-file-above", "file", 0},
+        {"in/../chain/../file", "file", 0},
+        {"a/up/../../to-file", "file", 0},
+        {"a", nullptr, EISDIR},
+        {"in", nullptr, EISDIR},
+        {"empty-after-dots", nullptr, EISDIR},
+        {"file-out", nullptr, EXDEV},
+        {"out/../root/file", nullptr, EXDEV},
+        {"a/deep/../../file", nullptr, EXDEV},
+        {"file-abs-inside", nullptr, EXDEV},
+        {"../root/file", nullptr, EXDEV},
+        {"loop", nullptr, ELOOP},
+        {"dangling", nullptr, ENOENT},
+        {"file/x", nullptr, ENOTDIR},
+    };
+    for (const FileLookup& lookup : kFileLookups) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lookup.name) + " \"" + c.path + "\"");
+            errno = 0;
+            const int fd = lookup.open(fRoot, c.path, O_WRONLY | O_APPEND | O_NONBLOCK, 0);
+            const int error = errno;
+            if (fd < 0 && error == ENOSYS && lookup.open == kit::OpenFileBeneathInKernel)
+                break;  // said by the folders' test
+            if (c.found == nullptr) {
+                EXPECT_EQ(fd, -1);
+                EXPECT_EQ(error, c.error) << strerror(error);
+                if (fd >= 0)
+                    close(fd);
+                continue;
+            }
+            ASSERT_GE(fd, 0) << strerror(error);
+            struct stat got, expected;
+            ASSERT_EQ(fstat(fd, &got), 0);
+            ASSERT_EQ(stat((Root() / c.found).c_str(), &expected), 0);
+            EXPECT_TRUE(got.st_dev == expected.st_dev && got.st_ino == expected.st_ino)
+                << "led somewhere else than " << c.found;
+            close(fd);
+        }
+    }
+    EXPECT_EQ(kit::test::ReadFile(fFolder.Path() / "outside/file"), "outside\n");
+}
+
+// A link to a file not made yet makes it where it leads, inside only.
+TEST_F(Beneath, AFileIsMadeAtALinksTargetInsideOnly) {
+    for (const FileLookup& lookup : kFileLookups) {
+        SCOPED_TRACE(lookup.name);
+        const int flags = O_WRONLY | O_CREAT | O_APPEND;
+        int fd = lookup.open(fRoot, "new-inside", flags, 0600);
+        if (fd < 0 && errno == ENOSYS)
+            continue;
+        ASSERT_GE(fd, 0) << strerror(errno);
+        close(fd);
+        EXPECT_TRUE(fs::is_regular_file(Root() / "a/b/new"));
+        EXPECT_TRUE(fs::is_symlink(Root() / "new-inside"));
+        fs::remove(Root() / "a/b/new");
+
+        fd = lookup.open(fRoot, "new-outside", flags, 0600);
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(errno, EXDEV) << strerror(errno);
+        EXPECT_FALSE(fs::exists(fFolder.Path() / "outside/new"));
+        if (fd >= 0)
+            close(fd);
     }
 }
 
