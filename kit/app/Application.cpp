@@ -92,7 +92,12 @@ thread_id BApplication::Run() {
     // first windows are being made waits in the socket's backlog, and their
     // first frame does not wait for a thread to start.
     if (fLaunchGuard)
-        fLaunchGuard->Listen([this] { PostMessage(B_SILENT_RELAUNCH); });
+        // However many launches come while the application is busy, one
+        // request to come forward waits for it.
+        fLaunchGuard->Listen([this] {
+            fPort->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false,
+                               kit::Coalescing::Latest);
+        });
     Lock();
     ReadyToRun();
     Unlock();
@@ -162,10 +167,13 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
 }
 
 void BApplication::_ActivateWindows() {
-    // Each window brings itself to the front on its own thread.
+    // Each window brings itself to the front on its own thread; one request
+    // waits for a window that is busy (in an alert's Go()), however many come.
     std::lock_guard<std::mutex> lock(fWindowLock);
-    for (const Window& window : fWindows)
-        window.looper->PostMessage(B_SILENT_RELAUNCH);
+    for (const Window& window : fWindows) {
+        kit::LooperAccess::Port(window.looper)
+            ->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false, kit::Coalescing::Latest);
+    }
 }
 
 void BApplication::MessageReceived(BMessage* message) {

@@ -1,6 +1,19 @@
 #include "app/MessagePort.h"
 
+#include <algorithm>
+
 namespace kit {
+
+namespace {
+
+// Whether `queued` is a message of the same kind as `entry`.
+bool SameKind(const PortEntry& queued, const PortEntry& entry) {
+    return queued.kind == PortEntry::Kind::Message && entry.kind == PortEntry::Kind::Message &&
+           queued.message->what == entry.message->what && queued.handler == entry.handler &&
+           queued.preferred == entry.preferred;
+}
+
+}  // namespace
 
 MessagePort::MessagePort(BLooper* looper) : fLooper(looper) {}
 
@@ -10,17 +23,34 @@ status_t MessagePort::Post(PortEntry entry) {
     std::lock_guard<std::mutex> lock(fLock);
     if (!fOpen)
         return B_BAD_PORT_ID;
+    if (entry.coalescing == Coalescing::Latest) {
+        fEntries.erase(
+            std::remove_if(fEntries.begin(), fEntries.end(),
+                           [&](const PortEntry& queued) { return SameKind(queued, entry); }),
+            fEntries.end());
+    } else if (entry.coalescing == Coalescing::Adjacent) {
+        for (auto queued = fEntries.rbegin(); queued != fEntries.rend(); ++queued) {
+            if (SameKind(*queued, entry)) {
+                fEntries.erase(std::next(queued).base());
+                break;
+            }
+            if (queued->coalescing != Coalescing::Latest)
+                break;
+        }
+    }
     fEntries.push_back(std::move(entry));
     fCondition.notify_one();
     return B_OK;
 }
 
-status_t MessagePort::PostMessage(const BMessage& message, BHandler* handler, bool preferred) {
+status_t MessagePort::PostMessage(const BMessage& message, BHandler* handler, bool preferred,
+                                  Coalescing coalescing) {
     PortEntry entry;
     entry.kind = PortEntry::Kind::Message;
     entry.message = std::make_unique<BMessage>(message);
     entry.handler = handler;
     entry.preferred = preferred;
+    entry.coalescing = coalescing;
     return Post(std::move(entry));
 }
 

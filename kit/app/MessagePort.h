@@ -20,6 +20,20 @@ class BLooper;
 
 namespace kit {
 
+// How a message stands for others of its kind (its `what`, for the same
+// handler) that are still queued, so that a flood of them cannot fill the
+// queue while its looper is busy, in an alert's Go() say.
+enum class Coalescing {
+    None,
+    // Those queued are dropped; this one goes last. For news of a state,
+    // where only the latest counts (activation), and for requests that
+    // once is enough (come to the front, close).
+    Latest,
+    // The last one queued is dropped when nothing but such news came after
+    // it: a motion after a motion, never across a click or a key.
+    Adjacent,
+};
+
 struct PortEntry {
     enum class Kind {
         Message,  // dispatch `message` to `handler`
@@ -32,14 +46,17 @@ struct PortEntry {
     BHandler* handler = nullptr;  // null: the looper itself
     bool preferred = false;       // dispatch to the looper's preferred handler
     std::function<void()> task;
+    Coalescing coalescing = Coalescing::None;
 };
 
 class MessagePort {
 public:
     explicit MessagePort(BLooper* looper);
 
+    // The entry's `coalescing` says what it stands for.
     status_t Post(PortEntry entry);
-    status_t PostMessage(const BMessage& message, BHandler* handler, bool preferred);
+    status_t PostMessage(const BMessage& message, BHandler* handler, bool preferred,
+                         Coalescing coalescing = Coalescing::None);
     status_t PostTask(std::function<void()> task);
     status_t PostQuit();
     status_t Wake();

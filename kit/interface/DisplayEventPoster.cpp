@@ -25,14 +25,25 @@ DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port, bool m
     : fPort(std::move(port)), fModal(modal) {}
 
 void DisplayEventPoster::DisplayInput(const InputEvent& event) {
-    // Activation is news, not a request: it always passes.
-    const bool userInput =
-        event.type != InputEvent::Type::Activated && event.type != InputEvent::Type::Deactivated;
-    if (userInput && !fModal && ModalWindowUp())
+    // Activation is news, not a request, and a window that another client
+    // destroyed is gone whatever is modal (its close then acts once the
+    // modal window's Go() lets its thread go): they always pass.
+    const bool news = event.type == InputEvent::Type::Activated ||
+                      event.type == InputEvent::Type::Deactivated ||
+                      event.type == InputEvent::Type::Destroyed;
+    if (!news && !fModal && ModalWindowUp())
         return;
     BMessage message = MessageFor(event, fScale);
-    if (message.what != 0)
-        fPort->PostMessage(message, nullptr, false);
+    if (message.what == 0)
+        return;
+    // Only the latest activation counts, and one close is enough; motions in
+    // a row are one motion to where the pointer is.
+    Coalescing coalescing = Coalescing::None;
+    if (message.what == B_WINDOW_ACTIVATED || event.type == InputEvent::Type::Destroyed)
+        coalescing = Coalescing::Latest;
+    else if (message.what == B_MOUSE_MOVED)
+        coalescing = Coalescing::Adjacent;
+    fPort->PostMessage(message, nullptr, false, coalescing);
 }
 
 BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
@@ -77,6 +88,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
             message.AddInt32("modifiers", (int32)event.modifiers);
             break;
         case InputEvent::Type::CloseRequested:
+        case InputEvent::Type::Destroyed:
             message.what = B_QUIT_REQUESTED;
             break;
         case InputEvent::Type::Activated:

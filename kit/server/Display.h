@@ -32,6 +32,7 @@ struct InputEvent {
         KeyDown,  // bytes: UTF-8 or one of the platform's key codes (B_UP_ARROW...)
         KeyUp,
         CloseRequested,  // the window manager's close box
+        Destroyed,       // another client destroyed the window: it is gone
         Activated,       // the window got the keyboard focus
         Deactivated,
     };

@@ -368,15 +368,30 @@ void X11Display::WakeIfQueued() {
         Wake();
 }
 
+namespace {
+
+// How many events the event thread hands on at once.
+constexpr size_t kDeliveryBatch = 64;
+
+}  // namespace
+
 void X11Display::EventLoop() {
     sEventThreadOf = this;
     pthread_setname_np(pthread_self(), "x11 events");
     pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
     std::vector<Delivery> deliveries;
     while (!fQuitting) {
+        // Under a flood (a client sending events as fast as it can), what
+        // the connection has read waits in Xlib's queue and here until it
+        // is handled: so the connection reads more only once Xlib's queue is
+        // empty, and the events are handed on a few at a time, to listeners
+        // that let each kind stand for the rest of it. Else both would hold
+        // the whole flood.
+        bool more = false;
         {
             std::lock_guard<std::mutex> lock(fLock);
-            while (XPending(fDisplay) > 0) {
+            while (!(more = deliveries.size() >= kDeliveryBatch) &&
+                   (XEventsQueued(fDisplay, QueuedAlready) > 0 || XPending(fDisplay) > 0)) {
                 XEvent event;
                 XNextEvent(fDisplay, &event);
                 HandleEvent(event, deliveries);
@@ -384,6 +399,8 @@ void X11Display::EventLoop() {
         }
         Deliver(deliveries);
         deliveries.clear();
+        if (more)
+            continue;
 
         if (poll(fds, 2, -1) < 0 && errno != EINTR)
             break;
@@ -435,7 +452,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             // or used, which is as good as closed.
             window->destroyed = true;
             fIds.erase(window->Xid());
-            input.type = InputEvent::Type::CloseRequested;
+            input.type = InputEvent::Type::Destroyed;
             break;
         case FocusIn:
         case FocusOut: {

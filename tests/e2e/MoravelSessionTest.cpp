@@ -14,7 +14,7 @@ const char kRowSevenSettings[] = "# This VESA mode was set by Moravel 1.1\nmode 
 
 void MoravelSessionTest::SetUp() {
     std::string error;
-    fSession = AppSession::Prepare(&error);
+    fSession = AppSession::Prepare(&error, ServerOptions());
     ASSERT_TRUE(fSession) << error;
 }
 

@@ -25,8 +25,10 @@ extern const char kRowSevenSettings[];
 
 class MoravelSessionTest : public ::testing::Test {
 protected:
-    // Starts the X server; the boot volume may be changed before Launch.
+    // Starts the X server (as ServerOptions() says); the boot volume may be
+    // changed before Launch.
     void SetUp() override;
+    virtual XvfbOptions ServerOptions() const { return {}; }
 
     // Launches the program (or the copy of it at `program`) and waits until
     // its window shows every control. Fails the test when it does not.

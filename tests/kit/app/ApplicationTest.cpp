@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -189,6 +190,46 @@ TEST_F(ApplicationTest, AWindowNeverShownGoesWithTheApplication) {
     ASSERT_EQ(log.Entries().size(), 2u);
     EXPECT_EQ(log.Entries()[1], "window deleted on " + ThreadName(std::this_thread::get_id()));
     EXPECT_EQ(be_app, nullptr);
+}
+
+// Counts the requests to come forward that reach it.
+class RelaunchedWindow : public BWindow {
+public:
+    RelaunchedWindow() : BWindow(BRect(0, 0, 49, 29), "relaunched", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override {
+        if (message->what == B_SILENT_RELAUNCH)
+            fRelaunches++;
+        BWindow::MessageReceived(message);
+    }
+    int fRelaunches = 0;
+};
+
+// Launches that come while a window's thread is busy (in an alert's Go())
+// wait for it as one request to come forward, not as one each.
+TEST_F(ApplicationTest, RelaunchesWaitForABusyWindowAsOne) {
+    EventLog appLog;
+    LoggingApp app(&appLog);
+    auto* window = new RelaunchedWindow;
+    window->Show();
+    AppThread run(&app);
+    ASSERT_TRUE(appLog.WaitForCount(1));
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ASSERT_EQ(kit::test::Post(window, [released] { released.wait_for(kit::test::kWait); }), B_OK);
+    for (int i = 0; i < 100000; i++)
+        ASSERT_EQ(app.PostMessage(B_SILENT_RELAUNCH), B_OK);
+    // Once the application has handled this, it has passed every one on.
+    app.PostMessage('done');
+    ASSERT_TRUE(appLog.WaitForCount(2));
+    release.set_value();
+
+    std::optional<int> relaunches =
+        kit::test::Read<int>(window, [window] { return window->fRelaunches; });
+    ASSERT_TRUE(relaunches);
+    EXPECT_EQ(*relaunches, 1);
+    app.PostMessage(B_QUIT_REQUESTED);
+    EXPECT_TRUE(run.Join());
 }
 
 TEST_F(ApplicationTest, ABadSignatureIsReportedAndRunReturnsAtOnce) {
