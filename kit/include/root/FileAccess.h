@@ -73,13 +73,20 @@ FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
 
 // Replaces the file `name` in `folder` with `content`, so that a crash or a
 // failure at any moment leaves either the old file or the complete new one:
-// the content goes to a new file beside it (created exclusively, never
-// through a link), is flushed, and is renamed over `name`; then the folder is
-// flushed. The new file keeps the permission bits of a regular file it
-// replaces; a link at `name` is replaced, never written through. On failure
-// the old file is untouched, the new file is removed and the status names
-// `name` in the folder; after a success, new files that an earlier,
-// interrupted replacement left behind are removed too.
+// the content goes to a new file beside it, ".<name>.new-<random>" (created
+// exclusively, never through a link), is flushed, and is renamed over
+// `name`; then the folder is flushed. The new file keeps the permission bits
+// of a regular file it replaces; a link at `name` is replaced, never written
+// through. On failure the old file is untouched, the new file is removed and
+// the status names `name` in the folder.
+//
+// Replacements from other processes may run at the same time. Each holds a
+// shared flock(2) of the folder it writes in, from before its new file exists
+// until that file has its final name or is gone, and an exclusive flock of
+// the new file. After a success, the new files that interrupted replacements
+// of the same file left behind are removed, but only when the folder's lock
+// can be taken exclusively at once (no replacement is under way in it), and
+// of those only the ones whose own lock can be taken too.
 FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
                          std::string_view content);
 
