@@ -1,6 +1,7 @@
 // Replacing a file inside an open folder: FileAccess.h's ReplaceFileIn.
 #include <FileAccess.h>
 
+#include "root/FileLinks.h"
 #include "root/FolderLock.h"
 #include "root/WriteAll.h"
 
@@ -144,6 +145,13 @@ int ReplaceName(int folder, const std::string& name, std::string_view content) {
 
 FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
                          std::string_view content) {
-    const int error = ReplaceName(folder.Fd(), name, content);
+    // In a folder of the volume, a link is followed where it stays inside;
+    // elsewhere it is replaced.
+    kit::FilePlace place(folder.Fd(), name);
+    int error = 0;
+    if (folder.fVolume >= 0)
+        error = kit::FollowFileLinks(folder.fVolume, folder.fBeneath, &place);
+    if (error == 0)
+        error = ReplaceName(place.Folder(), place.Name(), content);
     return error == 0 ? FileStatus::Success() : FileStatus::Failure(error, folder.PathOf(name));
 }

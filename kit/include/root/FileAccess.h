@@ -46,7 +46,7 @@ struct FileStatus {
 class FolderDescriptor {
 public:
     FolderDescriptor() = default;
-    // Takes over `fd`, an open folder that `path` names.
+    // Takes over `fd`, an open folder that `path` names. No volume seals it.
     FolderDescriptor(int fd, std::string path);
     ~FolderDescriptor();
     FolderDescriptor(FolderDescriptor&& other) noexcept;
@@ -61,8 +61,16 @@ public:
     std::string PathOf(const std::string& name) const;
 
 private:
+    friend FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
+    friend FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
+                                    std::string_view content);
+
     int fFd = -1;
     std::string fPath;
+    // The folder of the volume that seals this one in (-1 when none), and the
+    // names that lead from it to this one: where the links in it are looked up.
+    int fVolume = -1;
+    std::string fBeneath;
 };
 
 // Opens the folder at `path`, an absolute path on the boot volume
@@ -76,9 +84,15 @@ FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
 // the content goes to a new file beside it, ".<name>.new-<random>" (created
 // exclusively, never through a link), is flushed, and is renamed over
 // `name`; then the folder is flushed. The new file keeps the permission bits
-// of a regular file it replaces; a link at `name` is replaced, never written
-// through. On failure the old file is untouched, the new file is removed and
-// the status names `name` in the folder.
+// of a regular file it replaces.
+//
+// In a folder of the volume, a link at `name` follows the volume's rule: when
+// it stays inside, the file it leads to is replaced the same way, in that
+// file's own folder, and the link stays (a link to nothing makes the file);
+// when it leads out, nothing is written and the status is kLeavesVolume. In a
+// folder the caller opened, a link at `name` is replaced, never followed. On
+// failure the old file is untouched, the new file is removed and the status
+// names `name` in the folder.
 //
 // Replacements from other processes may run at the same time. Each holds a
 // shared flock(2) of the folder it writes in, from before its new file exists

@@ -209,7 +209,8 @@ TEST_F(FileAccess, TheCleanUpLeavesALockedNewFile) {
 }
 
 // The writer on a folder of the host that the caller opened itself, as the
-// resource compiler uses it; a folder in the way is not replaced.
+// resource compiler uses it; a folder in the way is not replaced. With no
+// volume to keep a link inside, a link at the name is replaced, not followed.
 TEST_F(FileAccess, ReplacesInAFolderThatTheCallerOpened) {
     WriteFile(fOutside.Path() / "out", "old\n");
     int fd = open(fOutside.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -222,7 +223,11 @@ TEST_F(FileAccess, ReplacesInAFolderThatTheCallerOpened) {
     FileStatus status = ReplaceFileIn(folder, "sub", "new\n");
     EXPECT_EQ(status.error, EISDIR);
     EXPECT_EQ(status.path, (fOutside.Path() / "sub").string());
-    std::map<std::string, std::string> expected = {{"out", "new\n"}, {"sub", "(folder)"}};
+
+    fs::create_symlink("out", fOutside.Path() / "linked");
+    ASSERT_TRUE(ReplaceFileIn(folder, "linked", "linked\n").Ok());
+    std::map<std::string, std::string> expected = {
+        {"out", "new\n"}, {"sub", "(folder)"}, {"linked", "linked\n"}};
     EXPECT_EQ(FolderContents(fOutside.Path()), expected);
 }
 
