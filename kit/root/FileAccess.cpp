@@ -40,17 +40,26 @@ FolderDescriptor::FolderDescriptor(int fd, std::string path) : fFd(fd), fPath(st
 FolderDescriptor::~FolderDescriptor() {
     if (fFd >= 0)
         close(fFd);
+    if (fVolume >= 0)
+        close(fVolume);
 }
 
 FolderDescriptor::FolderDescriptor(FolderDescriptor&& other) noexcept
-    : fFd(std::exchange(other.fFd, -1)), fPath(std::move(other.fPath)) {}
+    : fFd(std::exchange(other.fFd, -1)),
+      fPath(std::move(other.fPath)),
+      fVolume(std::exchange(other.fVolume, -1)),
+      fBeneath(std::move(other.fBeneath)) {}
 
 FolderDescriptor& FolderDescriptor::operator=(FolderDescriptor&& other) noexcept {
     if (this != &other) {
         if (fFd >= 0)
             close(fFd);
+        if (fVolume >= 0)
+            close(fVolume);
         fFd = std::exchange(other.fFd, -1);
         fPath = std::move(other.fPath);
+        fVolume = std::exchange(other.fVolume, -1);
+        fBeneath = std::move(other.fBeneath);
     }
     return *this;
 }
@@ -99,10 +108,14 @@ FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
     size_t failed = 0;
     int fd = kit::OpenMakingFolders(root, names, O_RDONLY, kit::OpenFolderBeneath, &failed);
     int error = errno;
-    close(root);
-    if (fd < 0)
+    if (fd < 0) {
+        close(root);
         return FileStatus::Failure(error, JoinPath(volume, names, failed));
+    }
     *folder = FolderDescriptor(fd, JoinPath(volume, names, names.size()));
+    // Kept, so that links in the folder are looked up beneath the volume too.
+    folder->fVolume = root;
+    folder->fBeneath = JoinPath("", names, names.size());
     return FileStatus::Success();
 }
 

@@ -5,12 +5,10 @@
 #include "DriverSettings.h"
 #include "ModeTable.h"
 #include "TempBootVolume.h"
+#include "TracedSave.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,40 +20,6 @@ namespace fs = std::filesystem;
 using kit::test::ReadFile;
 
 const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
-
-// A child that stops before saving `mode`, traced by this process.
-pid_t StartTracedSave(int mode) {
-    pid_t child = fork();
-    if (child == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        raise(SIGSTOP);
-        selectedMode = mode;
-        _exit(WritePrefs().Ok() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-        return -1;
-    return child;
-}
-
-// Lets the child run through `stops` syscall entries and exits; returns the
-// number it really made (fewer when it finished first).
-int RunSyscallStops(pid_t child, int stops) {
-    int status = 0;
-    for (int made = 0; made < stops; made++) {
-        if (ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0)
-            return made;
-        if (waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status))
-            return made;
-    }
-    return stops;
-}
-
-void Kill(pid_t child) {
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-}
 
 class CrashSafety : public ::testing::Test {
 protected:

@@ -95,16 +95,6 @@ TEST_F(DriverSettings, KeepsThePermissionBitsOfTheOldFile) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(DriverSettings, ReplacesALinkInsteadOfWritingThroughIt) {
-    WriteFile(Host("elsewhere"), "keep me\n");
-    fs::create_directories(Settings().parent_path());
-    fs::create_symlink(Host("elsewhere"), Settings());
-    ASSERT_TRUE(Save(7).Ok());
-    EXPECT_EQ(ReadFile(Host("elsewhere")), "keep me\n");
-    EXPECT_FALSE(fs::is_symlink(Settings()));
-    EXPECT_EQ(ReadFile(Settings()), std::string(kHeader) + "mode 1024 768 16\n");
-}
-
 TEST_F(DriverSettings, AFileInTheWayOfAFolderIsReportedAndChangesNothing) {
     WriteFile(Host("home/config"), "not a folder\n");
     FileStatus status = Save(7);

@@ -1,8 +1,8 @@
-// Saves on a boot volume whose folders hold links: a link that leads out of
-// the volume is refused and named, and nothing outside is written, replaced
-// or deleted; a link that stays inside is followed. Each case runs with the
-// kernel's lookup (openat2) and, in a child whose kernel seems to lack it,
-// with the kit's own walk.
+// Saves on a boot volume whose folders, or the settings file itself, are
+// links: a link that leads out of the volume is refused and named, and
+// nothing outside is written, replaced or deleted; a link that stays inside
+// is followed. Each case runs with the kernel's lookup (openat2) and, in a
+// child whose kernel seems to lack it, with the kit's own walk.
 #include "DriverSettings.h"
 #include "ModeTable.h"
 #include "TempBootVolume.h"
@@ -25,6 +25,7 @@ using kit::test::TempFolder;
 using kit::test::WriteFile;
 
 const char kSettings[] = "home/config/settings/kernel/drivers/vesa";
+const char kDrivers[] = "home/config/settings/kernel/drivers";
 const char kVictim[] = "not the settings\n";
 
 // A boot volume, and a folder outside it that mirrors the settings path with
@@ -102,6 +103,29 @@ const OutwardLink kOutwardLinks[] = {
          v.Link(link, "elsewhere");
          v.Link("home/elsewhere", (v.outside.Path() / link).string());
      }},
+    {"SettingsFileIsAnAbsoluteLinkOut", kSettings,
+     [](const Volumes& v, const std::string& link) {
+         v.Link(link, (v.outside.Path() / link).string());
+     }},
+    // On the host an absolute link names the host's files, even when they
+    // happen to be the volume's.
+    {"SettingsFileIsAnAbsoluteLinkIntoTheVolume", kSettings,
+     [](const Volumes& v, const std::string& link) {
+         WriteFile(v.boot.Host("elsewhere"), "keep me\n");
+         v.Link(link, v.boot.Host("elsewhere").string());
+     }},
+    {"SettingsFileClimbsOut", kSettings,
+     [](const Volumes& v, const std::string& link) { v.Link(link, v.ClimbingOut(link)); }},
+    {"SettingsFileLinksToALinkOut", kSettings,
+     [](const Volumes& v, const std::string& link) {
+         v.Link(link, "vesa.real");
+         v.Link(std::string(kDrivers) + "/vesa.real", (v.outside.Path() / link).string());
+     }},
+    {"SettingsFileLinksThroughAFolderThatLeadsOut", kSettings,
+     [](const Volumes& v, const std::string& link) {
+         v.Link(link, "../out/vesa");
+         v.Link("home/config/settings/kernel/out", (v.outside.Path() / kDrivers).string());
+     }},
 };
 
 void PrintTo(const OutwardLink& link, std::ostream* out) {
@@ -174,23 +198,142 @@ TEST(SealedVolumeInside, ALinkToAMissingFolderIsReported) {
     });
 }
 
-// The settings file itself as a link out of the volume: replaced by the new
-// file, never written through.
-TEST(SealedVolumeInside, ASettingsFileThatLinksOutIsReplacedNotWrittenThrough) {
-    ForBothLookups([](const Volumes& v) -> std::string {
-        v.Link(kSettings, (v.outside.Path() / kSettings).string());
+// What differs between two listings of a folder, for a message.
+std::string Differences(const std::map<std::string, std::string>& expected,
+                        const std::map<std::string, std::string>& found) {
+    std::map<std::string, std::string> all = expected;
+    all.insert(found.begin(), found.end());
+    std::string text;
+    for (const auto& [name, unused] : all) {
+        auto want = expected.find(name);
+        auto got = found.find(name);
+        if (want == expected.end())
+            text += name + " appeared; ";
+        else if (got == found.end())
+            text += name + " is gone; ";
+        else if (want->second != got->second)
+            text += name + " holds \"" + got->second + "\"; ";
+    }
+    return text;
+}
+
+// A settings file that is a link staying inside the volume: the file that it
+// leads to is replaced, in that file's own folder, and the link stays.
+struct InsideLink {
+    const char* name;
+    std::function<void(const Volumes&)> make;
+    const char* target;  // the file that the save writes, on the volume
+};
+
+const char kOld[] = "old settings\n";
+
+const InsideLink kInsideLinks[] = {
+    {"ToAFileInItsFolder",
+     [](const Volumes& v) {
+         WriteFile(v.boot.Host(kDrivers) / "vesa.real", kOld);
+         v.Link(kSettings, "vesa.real");
+     },
+     "home/config/settings/kernel/drivers/vesa.real"},
+    {"ToAFileInAnotherFolder",
+     [](const Volumes& v) {
+         WriteFile(v.boot.Host("shared/vesa"), kOld);
+         v.Link(kSettings, "../../../../../shared/vesa");
+     },
+     "shared/vesa"},
+    {"ThroughAnotherLinkAndAFolderLink",
+     [](const Volumes& v) {
+         WriteFile(v.boot.Host("shared/vesa"), kOld);
+         v.Link(kSettings, "vesa.1");
+         v.Link(std::string(kDrivers) + "/vesa.1", "../elsewhere/./vesa");
+         v.Link("home/config/settings/kernel/elsewhere", "../../../../shared");
+     },
+     "shared/vesa"},
+    {"DanglingInItsFolder", [](const Volumes& v) { v.Link(kSettings, "vesa.real"); },
+     "home/config/settings/kernel/drivers/vesa.real"},
+    {"DanglingInAnotherFolder",
+     [](const Volumes& v) {
+         fs::create_directories(v.boot.Host("shared"));
+         v.Link(kSettings, "../../../../../shared/vesa");
+     },
+     "shared/vesa"},
+};
+
+void PrintTo(const InsideLink& link, std::ostream* out) {
+    *out << link.name;
+}
+
+class SealedVolumeInsideLink : public ::testing::TestWithParam<InsideLink> {};
+
+TEST_P(SealedVolumeInsideLink, TheFileItLeadsToIsReplacedAndTheLinkStays) {
+    const InsideLink& c = GetParam();
+    ForBothLookups([&c](const Volumes& v) -> std::string {
+        c.make(v);
+        const fs::path target = v.boot.Host(c.target);
+        const bool existed = fs::exists(target);
+        const fs::perms bits =
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        if (existed)
+            fs::permissions(target, bits);
+        auto expected = FolderContents(v.boot.Path());
+        expected[c.target] = DriverSettingsContent("mode 1024 768 16");
         const auto outsideBefore = FolderContents(v.outside.Path());
+
         const FileStatus status = Save(7);
         if (!status.Ok())
             return status.Describe();
-        if (fs::is_symlink(v.boot.Host(kSettings)))
-            return "the link is still there";
-        if (ReadFile(v.boot.Host(kSettings)) != DriverSettingsContent("mode 1024 768 16"))
-            return "the new file is not in place";
+        std::string problems = Differences(expected, FolderContents(v.boot.Path()));
+        if (existed && (fs::status(target).permissions() & fs::perms::all) != bits)
+            problems += "the file's permission bits were not kept; ";
         if (FolderContents(v.outside.Path()) != outsideBefore)
-            return "the folder outside changed";
-        return "";
+            problems += "the folder outside changed; ";
+        return problems;
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, SealedVolumeInsideLink, ::testing::ValuesIn(kInsideLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that is a link inside the volume to nothing that a save
+// can replace: the save names the link and changes nothing.
+struct UnusableLink {
+    const char* name;
+    std::function<void(const Volumes&)> make;
+    int error;
+};
+
+const UnusableLink kUnusableLinks[] = {
+    {"ItsFolderIsMissing", [](const Volumes& v) { v.Link(kSettings, "absent/vesa"); }, ENOENT},
+    {"ToItsOwnFolder", [](const Volumes& v) { v.Link(kSettings, "."); }, EISDIR},
+    {"ToAFolderByName", [](const Volumes& v) { v.Link(kSettings, "../../kernel"); }, EISDIR},
+    {"InALoop",
+     [](const Volumes& v) {
+         v.Link(kSettings, "vesa.1");
+         v.Link(std::string(kDrivers) + "/vesa.1", "vesa");
+     },
+     ELOOP},
+};
+
+void PrintTo(const UnusableLink& link, std::ostream* out) {
+    *out << link.name;
+}
+
+class SealedVolumeUnusableLink : public ::testing::TestWithParam<UnusableLink> {};
+
+TEST_P(SealedVolumeUnusableLink, IsReportedByTheLinksNameAndChangesNothing) {
+    const UnusableLink& c = GetParam();
+    ForBothLookups([&c](const Volumes& v) -> std::string {
+        c.make(v);
+        const auto before = FolderContents(v.boot.Path());
+        const FileStatus status = Save(7);
+        std::string problems;
+        if (status.error != c.error || status.path != v.boot.Host(kSettings).string())
+            problems += "unexpected: " + status.Describe() + "; ";
+        problems += Differences(before, FolderContents(v.boot.Path()));
+        return problems;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SealedVolumeUnusableLink, ::testing::ValuesIn(kUnusableLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

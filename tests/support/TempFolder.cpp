@@ -48,7 +48,8 @@ void WriteFile(const fs::path& path, const std::string& content) {
 std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
+        // Lexically: fs::relative would name a link by where it leads.
+        const std::string name = entry.path().lexically_relative(folder).string();
         if (entry.is_symlink())
             contents[name] = "-> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_directory())

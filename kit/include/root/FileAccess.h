@@ -49,7 +49,7 @@ struct FileStatus {
 class FolderDescriptor {
 public:
     FolderDescriptor() = default;
-    // Takes over `fd`, an open folder that `path` names.
+    // Takes over `fd`, an open folder that `path` names. No volume seals it.
     FolderDescriptor(int fd, std::string path);
     ~FolderDescriptor();
     FolderDescriptor(FolderDescriptor&& other) noexcept;
@@ -64,8 +64,16 @@ public:
     std::string PathOf(const std::string& name) const;
 
 private:
+    friend FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder);
+    friend FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
+                                    std::string_view content);
+
     int fFd = -1;
     std::string fPath;
+    // The folder of the volume that seals this one in (-1 when none), and the
+    // names that lead from it to this one: where the links in it are looked up.
+    int fVolume = -1;
+    std::string fBeneath;
 };
 
 // Opens the folder at `path`, an absolute path on the boot volume
@@ -88,13 +96,26 @@ FileStatus OpenVolumeFile(const std::string& path, int flags, mode_t mode, int* 
 
 // Replaces the file `name` in `folder` with `content`, so that a crash or a
 // failure at any moment leaves either the old file or the complete new one:
-// the content goes to a new file beside it (created exclusively, never
-// through a link), is flushed, and is renamed over `name`; then the folder is
-// flushed. The new file keeps the permission bits of a regular file it
-// replaces; a link at `name` is replaced, never written through. On failure
-// the old file is untouched, the new file is removed and the status names
-// `name` in the folder; after a success, new files that an earlier,
-// interrupted replacement left behind are removed too.
+// the content goes to a new file beside it, ".<name>.new-<random>" (created
+// exclusively, never through a link), is flushed, and is renamed over
+// `name`; then the folder is flushed. The new file keeps the permission bits
+// of a regular file it replaces.
+//
+// In a folder of the volume, a link at `name` follows the volume's rule: when
+// it stays inside, the file it leads to is replaced the same way, in that
+// file's own folder, and the link stays (a link to nothing makes the file);
+// when it leads out, nothing is written and the status is kLeavesVolume. In a
+// folder the caller opened, a link at `name` is replaced, never followed. On
+// failure the old file is untouched, the new file is removed and the status
+// names `name` in the folder.
+//
+// Replacements from other processes may run at the same time. Each holds a
+// shared flock(2) of the folder it writes in, from before its new file exists
+// until that file has its final name or is gone, and an exclusive flock of
+// the new file. After a success, the new files that interrupted replacements
+// of the same file left behind are removed, but only when the folder's lock
+// can be taken exclusively at once (no replacement is under way in it), and
+// of those only the ones whose own lock can be taken too.
 FileStatus ReplaceFileIn(const FolderDescriptor& folder, const std::string& name,
                          std::string_view content);
 

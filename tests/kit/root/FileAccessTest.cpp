@@ -119,9 +119,75 @@ TEST_F(FileAccess, ReplacingRemovesOnlyTheLeftoversOfTheSameName) {
     EXPECT_EQ(ReadFile(fOutside.Path() / "victim"), "keep\n");
 }
 
-// Another process's save in progress holds its new file locked: the clean-up
-// after this save leaves it, and takes only what nobody holds.
-TEST_F(FileAccess, ASaveInProgressKeepsItsNewFile) {
+// A save of another instance, held at its worst moment for a clean-up: it
+// has made its new file and done nothing else with it. It keeps the saves'
+// protocol: the folder is locked shared from before the new file is made
+// until the file has its final name.
+class PausedSave {
+public:
+    PausedSave(const fs::path& folder, const std::string& name)
+        : fFolder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          fNewName("." + name + ".new-paused"),
+          fName(name) {
+        // Nobody else locks the folder here, so this cannot wait.
+        fLocked = fFolder >= 0 && flock(fFolder, LOCK_SH | LOCK_NB) == 0;
+        fFile = openat(fFolder, fNewName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
+    ~PausedSave() {
+        if (fFile >= 0)
+            close(fFile);
+        if (fFolder >= 0)
+            close(fFolder);
+    }
+    PausedSave(const PausedSave&) = delete;
+    PausedSave& operator=(const PausedSave&) = delete;
+
+    bool Made() const { return fLocked && fFile >= 0; }
+    const std::string& NewName() const { return fNewName; }
+
+    // Goes on as a save does: locks, writes and flushes the new file, gives
+    // it its name and unlocks the folder. errno of the step that failed, or 0.
+    int Complete(const std::string& content) {
+        if (flock(fFile, LOCK_EX | LOCK_NB) != 0 ||
+            write(fFile, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
+            fsync(fFile) != 0 || renameat(fFolder, fNewName.c_str(), fFolder, fName.c_str()) != 0)
+            return errno;
+        return flock(fFolder, LOCK_UN) == 0 ? 0 : errno;
+    }
+
+private:
+    int fFolder;
+    int fFile = -1;
+    bool fLocked = false;
+    std::string fNewName;
+    std::string fName;
+};
+
+// A save under way in the same folder is left alone by this one's clean-up,
+// even before it has locked its new file; a leftover of a dead save still
+// goes, once no save is under way.
+TEST_F(FileAccess, TheCleanUpLeavesTheNewFileOfASaveUnderWay) {
+    FolderDescriptor folder;
+    ASSERT_TRUE(OpenVolumeFolder("/boot/data", &folder).Ok());
+    WriteFile(fBoot.Host("data/.file.new-dead"), "left by a crash\n");
+    PausedSave paused(fBoot.Host("data"), "file");
+    ASSERT_TRUE(paused.Made());
+
+    const FileStatus status = ReplaceFileIn(folder, "file", "new\n");
+    ASSERT_TRUE(status.Ok()) << status.Describe();
+    EXPECT_TRUE(fs::exists(fBoot.Host("data") / paused.NewName()))
+        << "the clean-up took the new file of a save under way";
+
+    ASSERT_EQ(paused.Complete("paused\n"), 0) << "the paused save could not go on";
+    EXPECT_EQ(ReadFile(fBoot.Host("data/file")), "paused\n");
+    ASSERT_TRUE(ReplaceFileIn(folder, "file", "newer\n").Ok());
+    EXPECT_EQ(FolderContents(fBoot.Host("data")),
+              (std::map<std::string, std::string>{{"file", "newer\n"}}));
+}
+
+// A save of an earlier version locks only its new file: the clean-up leaves a
+// locked new file too.
+TEST_F(FileAccess, TheCleanUpLeavesALockedNewFile) {
     FolderDescriptor folder;
     ASSERT_TRUE(OpenVolumeFolder("/boot/data", &folder).Ok());
     WriteFile(fBoot.Host("data/.file.new-live"), "being written\n");
@@ -129,7 +195,7 @@ TEST_F(FileAccess, ASaveInProgressKeepsItsNewFile) {
     const int live = open(fBoot.Host("data/.file.new-live").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     // A lock of another open file description, as another process's would be.
-    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    ASSERT_EQ(flock(live, LOCK_EX | LOCK_NB), 0);
 
     ASSERT_TRUE(ReplaceFileIn(folder, "file", "new\n").Ok());
     std::map<std::string, std::string> expected = {{".file.new-live", "being written\n"},
@@ -143,7 +209,8 @@ TEST_F(FileAccess, ASaveInProgressKeepsItsNewFile) {
 }
 
 // The writer on a folder of the host that the caller opened itself, as the
-// resource compiler uses it; a folder in the way is not replaced.
+// resource compiler uses it; a folder in the way is not replaced. With no
+// volume to keep a link inside, a link at the name is replaced, not followed.
 TEST_F(FileAccess, ReplacesInAFolderThatTheCallerOpened) {
     WriteFile(fOutside.Path() / "out", "old\n");
     int fd = open(fOutside.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -156,7 +223,11 @@ TEST_F(FileAccess, ReplacesInAFolderThatTheCallerOpened) {
     FileStatus status = ReplaceFileIn(folder, "sub", "new\n");
     EXPECT_EQ(status.error, EISDIR);
     EXPECT_EQ(status.path, (fOutside.Path() / "sub").string());
-    std::map<std::string, std::string> expected = {{"out", "new\n"}, {"sub", "(folder)"}};
+
+    fs::create_symlink("out", fOutside.Path() / "linked");
+    ASSERT_TRUE(ReplaceFileIn(folder, "linked", "linked\n").Ok());
+    std::map<std::string, std::string> expected = {
+        {"out", "new\n"}, {"sub", "(folder)"}, {"linked", "linked\n"}};
     EXPECT_EQ(FolderContents(fOutside.Path()), expected);
 }
 
