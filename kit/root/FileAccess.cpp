@@ -92,15 +92,21 @@ FileStatus OpenVolumeRoot(int* root, std::string* volume) {
     return FileStatus::Success();
 }
 
+// Splits the volume path `path` into its names and opens the volume's folder.
+FileStatus OpenVolumePath(const std::string& path, std::vector<std::string>* names, int* root,
+                          std::string* volume) {
+    if (kit::BootVolumeNames(path, names) != 0)
+        return FileStatus::Failure(EINVAL, path);
+    return OpenVolumeRoot(root, volume);
+}
+
 }  // namespace
 
 FileStatus OpenVolumeFolder(const std::string& path, FolderDescriptor* folder) {
     std::vector<std::string> names;
-    if (kit::BootVolumeNames(path, &names) != 0)
-        return FileStatus::Failure(EINVAL, path);
     int root = -1;
     std::string volume;
-    FileStatus status = OpenVolumeRoot(&root, &volume);
+    FileStatus status = OpenVolumePath(path, &names, &root, &volume);
     if (!status.Ok())
         return status;
 
@@ -123,13 +129,15 @@ FileStatus OpenVolumeFile(const std::string& path, int flags, mode_t mode, int* 
                           std::string* hostPath) {
     *fd = -1;
     std::vector<std::string> names;
-    if (kit::BootVolumeNames(path, &names) != 0 || names.empty())
-        return FileStatus::Failure(EINVAL, path);
     int root = -1;
     std::string volume;
-    FileStatus status = OpenVolumeRoot(&root, &volume);
+    FileStatus status = OpenVolumePath(path, &names, &root, &volume);
     if (!status.Ok())
         return status;
+    if (names.empty()) {
+        close(root);
+        return FileStatus::Failure(EINVAL, path);
+    }
 
     // The folders first, so that a link out on the way is named as
     // OpenVolumeFolder names it; then the file, looked up from the volume

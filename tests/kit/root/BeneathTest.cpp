@@ -80,6 +80,30 @@ protected:
         fs::create_symlink(target, Root() / name);
     }
 
+    // Whether the lookup that gave `fd` (and `error`) ended as `c` says: at
+    // the file or folder it names, or refused with its error. True when
+    // `fd` is that file or folder, left open for the caller.
+    bool EndedAsItShould(int fd, int error, const Case& c) {
+        if (c.found == nullptr) {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(error, c.error) << strerror(error);
+            if (fd >= 0)
+                close(fd);
+            return false;
+        }
+        EXPECT_GE(fd, 0) << strerror(error);
+        if (fd < 0)
+            return false;
+        struct stat got, expected;
+        const bool same = fstat(fd, &got) == 0 &&
+                          stat((Root() / c.found).c_str(), &expected) == 0 &&
+                          got.st_dev == expected.st_dev && got.st_ino == expected.st_ino;
+        EXPECT_TRUE(same) << "led somewhere else than " << c.found;
+        if (!same)
+            close(fd);
+        return same;
+    }
+
     kit::test::TempFolder fFolder;
     int fRoot = -1;
 };
@@ -124,19 +148,8 @@ TEST_F(Beneath, KernelAndWalkFollowLinksInsideAndRefuseLinksOut) {
                 std::cerr << "This kernel has no openat2: only the walk is tested.\n";
                 break;
             }
-            if (c.found == nullptr) {
-                EXPECT_EQ(fd, -1);
-                EXPECT_EQ(error, c.error) << strerror(error);
-                if (fd >= 0)
-                    close(fd);
+            if (!EndedAsItShould(fd, error, c))
                 continue;
-            }
-            ASSERT_GE(fd, 0) << strerror(error);
-            struct stat got, expected;
-            ASSERT_EQ(fstat(fd, &got), 0);
-            ASSERT_EQ(stat((Root() / c.found).c_str(), &expected), 0);
-            EXPECT_TRUE(got.st_dev == expected.st_dev && got.st_ino == expected.st_ino)
-                << "led somewhere else than " << c.found;
             // Opened for reading, so that it can be listed and flushed.
             EXPECT_EQ(fsync(fd), 0) << strerror(errno);
             close(fd);
@@ -187,19 +200,8 @@ TEST_F(Beneath, KernelAndWalkOpenFilesThroughLinksThatStayInside) {
             const int error = errno;
             if (fd < 0 && error == ENOSYS && lookup.open == kit::OpenFileBeneathInKernel)
                 break;  // said by the folders' test
-            if (c.found == nullptr) {
-                EXPECT_EQ(fd, -1);
-                EXPECT_EQ(error, c.error) << strerror(error);
-                if (fd >= 0)
-                    close(fd);
+            if (!EndedAsItShould(fd, error, c))
                 continue;
-            }
-            ASSERT_GE(fd, 0) << strerror(error);
-            struct stat got, expected;
-            ASSERT_EQ(fstat(fd, &got), 0);
-            ASSERT_EQ(stat((Root() / c.found).c_str(), &expected), 0);
-            EXPECT_TRUE(got.st_dev == expected.st_dev && got.st_ino == expected.st_ino)
-                << "led somewhere else than " << c.found;
             close(fd);
         }
     }
