@@ -16,6 +16,7 @@ struct AtomName {
 constexpr AtomName kAtomNames[] = {
     {"WM_PROTOCOLS", &X11Atoms::wmProtocols},
     {"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
+    {"_NET_WM_PING", &X11Atoms::netWmPing},
     {"UTF8_STRING", &X11Atoms::utf8String},
     {"_NET_WM_NAME", &X11Atoms::netWmName},
     {"_NET_WM_ICON_NAME", &X11Atoms::netWmIconName},

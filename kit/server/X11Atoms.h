@@ -11,6 +11,7 @@ namespace kit {
 struct X11Atoms {
     Atom wmProtocols;
     Atom wmDeleteWindow;
+    Atom netWmPing;
     Atom utf8String;
     Atom netWmName;
     Atom netWmIconName;

@@ -471,8 +471,13 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             break;
         }
         case ClientMessage:
-            if (event.xclient.message_type != fAtoms.wmProtocols ||
-                static_cast<Atom>(event.xclient.data.l[0]) != fAtoms.wmDeleteWindow)
+            if (event.xclient.message_type != fAtoms.wmProtocols)
+                return;
+            if (static_cast<Atom>(event.xclient.data.l[0]) == fAtoms.netWmPing) {
+                AnswerPing(event.xclient);
+                return;
+            }
+            if (static_cast<Atom>(event.xclient.data.l[0]) != fAtoms.wmDeleteWindow)
                 return;
             input.type = InputEvent::Type::CloseRequested;
             break;
@@ -547,6 +552,19 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             return;
     }
     deliveries.push_back({id, std::move(input)});
+}
+
+// The window manager asks whether the program still runs, to offer to end
+// it when it does not: this thread answers, so a window's thread that is
+// busy (an alert's Go(), a long handler) is not taken for a hung program,
+// while a stopped or hung process answers nothing.
+void X11Display::AnswerPing(const XClientMessageEvent& ping) {
+    XEvent pong = {};
+    pong.xclient = ping;
+    pong.xclient.window = DefaultRootWindow(fDisplay);
+    XSendEvent(fDisplay, pong.xclient.window, False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+    XFlush(fDisplay);
 }
 
 void X11Display::Deliver(const std::vector<Delivery>& deliveries) {

@@ -69,6 +69,7 @@ private:
 
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
+    void AnswerPing(const XClientMessageEvent& ping);
     void Deliver(const std::vector<Delivery>& deliveries);
     void Wake();
     void WakeIfQueued();

@@ -119,8 +119,8 @@ void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
     XClassHint classHint = {instance.data(), className.data()};
     XSetClassHint(fDisplay, fXid, &classHint);
 
-    Atom protocols[] = {atoms.wmDeleteWindow};
-    XSetWMProtocols(fDisplay, fXid, protocols, 1);
+    Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
+    XSetWMProtocols(fDisplay, fXid, protocols, 2);
 
     char host[256] = {};
     if (gethostname(host, sizeof(host) - 1) == 0) {

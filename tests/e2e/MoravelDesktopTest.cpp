@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -233,6 +234,26 @@ TEST_P(MoravelDesktopTest, ClosesFromTheWindowManager) {
     ASSERT_TRUE(process.WaitExit(kWait)) << "still running after the close";
     EXPECT_TRUE(process.ExitedNormally()) << fSession->Stderr();
     EXPECT_EQ(process.ExitCode(), 0) << fSession->Stderr();
+}
+
+// The window manager's ping is answered while the window's thread waits for
+// the about box, so the program is not offered for killing; a stopped one is
+// silent, so it can be.
+TEST_P(MoravelDesktopTest, AnswersPingsUnlessStopped) {
+    XClient& client = fSession->Client();
+    EXPECT_TRUE(client.Ping(fWindow, kWait)) << "no answer from a program at rest";
+    ASSERT_TRUE(fSession->Click(fWindow, At(kLogo).x, At(kLogo).y));
+    const Window about = fSession->WaitForOtherWindow(fWindow, kWait);
+    ASSERT_NE(about, 0u) << "no about box";
+    EXPECT_TRUE(client.Ping(fWindow, kWait)) << "no answer while the about box is up";
+    EXPECT_TRUE(client.Ping(about, kWait)) << "the about box gave no answer";
+
+    const pid_t pid = fSession->Process().Pid();
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const bool answeredStopped = client.Ping(fWindow, milliseconds(300));
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_FALSE(answeredStopped) << "a stopped program answered";
+    EXPECT_TRUE(client.Ping(fWindow, kWait)) << "no answer once it went on";
 }
 
 // The about box belongs to the main window and is modal: the window manager

@@ -280,6 +280,39 @@ void XClient::SendDeleteWindow(Window window) {
     XSync(fDisplay, False);
 }
 
+bool XClient::Ping(Window window, milliseconds timeout) {
+    // The answer goes to the root, where window managers listen.
+    XWindowAttributes root = {};
+    XGetWindowAttributes(fDisplay, Root(), &root);
+    XSelectInput(fDisplay, Root(), root.your_event_mask | SubstructureNotifyMask);
+    const Atom protocols = InternAtom("WM_PROTOCOLS");
+    const Atom ping = InternAtom("_NET_WM_PING");
+    // Each ping has a time of its own, so that a late answer to an earlier
+    // one is not taken for this one's.
+    const long stamp = ++fPings;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(fDisplay, window, False, NoEventMask, &event);
+    XSync(fDisplay, False);
+
+    Deadline deadline(timeout);
+    XEvent answer;
+    while (NextEvent(&answer, deadline)) {
+        const XClientMessageEvent& pong = answer.xclient;
+        if (answer.type == ClientMessage && pong.window == Root() &&
+            pong.message_type == protocols && static_cast<Atom>(pong.data.l[0]) == ping &&
+            pong.data.l[1] == stamp && static_cast<Window>(pong.data.l[2]) == window)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 void SendToRoot(::Display* display, Window window, Atom type, long data0, long data1 = 0) {

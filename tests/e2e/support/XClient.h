@@ -70,6 +70,9 @@ public:
     // (raise and focus) the window, or to close it.
     void RequestActivate(Window window);
     void RequestClose(Window window);
+    // Pings `window` as a window manager does (_NET_WM_PING) and waits for
+    // its answer on the root window; false when none came in time.
+    bool Ping(Window window, milliseconds timeout);
     // Waits until the window manager handled every request sent before: it
     // answers a request for frame extents, made after them, in order (asked
     // again while it is starting and may drop it). False when it did not in
@@ -104,6 +107,7 @@ private:
     ::Display* fDisplay;
     int fDamageEventBase;
     std::set<Window> fActivationRequests;
+    long fPings = 0;
 };
 
 // Runs xdotool against `display` with `args`; true when it succeeded in time.
