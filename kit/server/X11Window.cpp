@@ -185,7 +185,7 @@ void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
 }
 
 void X11Window::SetTitle(const std::string& programTitle, const X11Atoms& atoms) {
-    const std::string title = WithoutControlCharacters(programTitle);
+    const std::string title = TitleText(programTitle);
     // WM_NAME for older window managers: Latin-1 when the title fits, which
     // spares loading Xlib's locale tables, else compound text. _NET_WM_NAME
     // in UTF-8 for the rest.

@@ -52,6 +52,21 @@ std::string WithoutControlCharacters(const std::string& text) {
     return shown;
 }
 
+std::string TitleText(const std::string& text) {
+    size_t end = text.size();
+    for (;;) {
+        const unsigned char last = end >= 1 ? text[end - 1] : 0x20;
+        if (last < 0x20 || last == 0x7f)
+            end--;
+        else if (last >= 0x80 && last <= 0x9f && end >= 2 &&
+                 static_cast<unsigned char>(text[end - 2]) == 0xc2)
+            end -= 2;
+        else
+            break;
+    }
+    return WithoutControlCharacters(text.substr(0, end));
+}
+
 std::string OneLine(const std::string& text) {
     const std::string line = WithoutControlCharacters(text);
     const size_t first = line.find_first_not_of(' ');

@@ -11,7 +11,11 @@ namespace kit {
 // ...), DEL and, written in UTF-8, C1.
 std::string WithoutControlCharacters(const std::string& text);
 
-// The same, with the spaces at either end dropped.
+// The same for a title bar, with the control characters at its end dropped,
+// so that a title ending in a line feed does not end in a space.
+std::string TitleText(const std::string& text);
+
+// The same as WithoutControlCharacters, with the spaces at either end dropped.
 std::string OneLine(const std::string& text);
 
 // `text` as part of one line that can be read back: a backslash written as

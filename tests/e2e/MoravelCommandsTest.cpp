@@ -34,8 +34,8 @@ TEST_F(MoravelCommandsTest, TheLogoOpensTheAboutBoxEachTimeAndTheWindowStays) {
         Click(kLogo);
         const Window about = WaitForDialog();
         ASSERT_NE(about, 0u) << "no about box: " << fSession->Stderr();
-        // The program calls it "Moravel \n"; the line feed is sent as a space.
-        EXPECT_EQ(fSession->Client().WmName(about), "Moravel  ");
+        // The program calls it "Moravel \n"; the line feed at its end is dropped.
+        EXPECT_EQ(fSession->Client().WmName(about), "Moravel ");
         EXPECT_TRUE(fSession->Client().WaitForPaint(about, kWait));
         ASSERT_NO_FATAL_FAILURE(DismissWithEnter(about));
 

@@ -272,8 +272,8 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
         state.push_back(client.AtomName(atom));
     EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
     // Its title, "Moravel \n" to the program, is sent without the line feed.
-    EXPECT_EQ(client.WmName(about), "Moravel  ");
-    EXPECT_EQ(client.NetWmName(about), "Moravel  ");
+    EXPECT_EQ(client.WmName(about), "Moravel ");
+    EXPECT_EQ(client.NetWmName(about), "Moravel ");
     const std::vector<unsigned long> type = client.Property32(about, "_NET_WM_WINDOW_TYPE");
     ASSERT_EQ(type.size(), 1u);
     EXPECT_EQ(client.AtomName(type[0]), "_NET_WM_WINDOW_TYPE_DIALOG");

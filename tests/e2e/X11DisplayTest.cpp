@@ -206,10 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Moravel \xc2\xb7 \xc3\x9c"},
                       HintsCase{"Resizable", true, true, false, "Moravel", "Moravel"},
                       HintsCase{"ResizableNotZoomable", true, false, false,
-                                "Mode\t\xe2\x82\xac\x7f", "Mode \xe2\x82\xac "},
-                      HintsCase{"ModalAlert", false, false, true, "Moravel \n", "Moravel  "},
+                                "Mode\t\xe2\x82\xac\x7f", "Mode \xe2\x82\xac"},
+                      HintsCase{"ModalAlert", false, false, true, "Moravel \n", "Moravel "},
                       HintsCase{"ControlsInUtf8", false, false, false, "\xc2\x85Mode\r\xc3\xa9",
-                                " Mode \xc3\xa9"}),
+                                " Mode \xc3\xa9"},
+                      HintsCase{"ControlsAtTheEnd", false, false, false,
+                                "Mode \xe2\x82\xac\r\n\xc2\x85\x1b", "Mode \xe2\x82\xac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
