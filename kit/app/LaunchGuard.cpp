@@ -1,17 +1,16 @@
 #include "app/LaunchGuard.h"
 
+#include "app/LaunchAddress.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 namespace kit {
@@ -29,29 +28,6 @@ constexpr std::chrono::milliseconds kClaimTimeout(1000);
 constexpr int kRequestTimeoutMs = 1000;
 constexpr int kRetryDelayMs = 10;
 
-struct Address {
-    sockaddr_un address;
-    socklen_t length;
-};
-
-// The abstract name: a zero byte, then a fixed-length text built from the
-// user and a hash of the key, so that any key fits.
-Address AddressFor(const std::string& key) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : key) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char name[64];
-    const int length = snprintf(name, sizeof(name), "kit-launch/%u/%016llx", unsigned(getuid()),
-                                static_cast<unsigned long long>(hash));
-    Address result = {};
-    result.address.sun_family = AF_UNIX;
-    memcpy(result.address.sun_path + 1, name, size_t(length));
-    result.length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(length));
-    return result;
-}
-
 bool SameUser(int socket) {
     ucred credentials = {};
     socklen_t length = sizeof(credentials);
@@ -59,7 +35,6 @@ bool SameUser(int socket) {
            credentials.uid == getuid();
 }
 
-// Waits at most `timeoutMs` for one byte; 0 when none came.
 // The byte the peer sends within `timeoutMs`; 0 when it closes, sends
 // nothing in time or the read fails.
 char ReadByte(int socket, int timeoutMs) {
@@ -78,14 +53,14 @@ enum class Answer { Agreed, NotListening, Refused };
 
 // Asks the instance bound to `address` to come to the front, waiting at most
 // `timeoutMs` for its answer.
-Answer AskInstance(const Address& address, int timeoutMs) {
+Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
     int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (client < 0)
         return Answer::Refused;
     Answer answer = Answer::NotListening;
     // A full backlog (EAGAIN) or a name not yet listening (ECONNREFUSED) is
     // worth another try.
-    if (connect(client, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
+    if (connect(client, address.Raw(), address.length) == 0) {
         if (!SameUser(client)) {
             answer = Answer::Refused;
         } else if (send(client, &kComeForward, 1, MSG_NOSIGNAL) == 1) {
@@ -104,7 +79,7 @@ Answer AskInstance(const Address& address, int timeoutMs) {
 
 LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
                                         std::unique_ptr<LaunchGuard>* guard) {
-    const Address address = AddressFor(key);
+    const LaunchAddress address = LaunchAddressFor(key);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kClaimTimeout;
     for (;;) {
@@ -115,8 +90,7 @@ LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
         int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (server < 0)
             return Outcome::Unavailable;
-        if (bind(server, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
-            0) {
+        if (bind(server, address.Raw(), address.length) == 0) {
             int stop[2];
             if (listen(server, 16) != 0 || pipe2(stop, O_CLOEXEC) != 0) {
                 close(server);
