@@ -133,7 +133,7 @@ LaunchGuard::~LaunchGuard() {
     close(fStopWrite);
 }
 
-void LaunchGuard::Listen(std::function<void()> relaunched) {
+void LaunchGuard::Listen(std::function<bool()> relaunched) {
     if (fThread.joinable())
         return;
     fRelaunched = std::move(relaunched);
@@ -158,8 +158,11 @@ void LaunchGuard::Serve() {
         int client = accept4(fSocket, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kComeForward) {
-            fRelaunched();
+        // A request the application did not take is not answered: the
+        // launch must not end on the word of an instance that will not come
+        // forward (one whose loop has ended, say).
+        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kComeForward &&
+            fRelaunched()) {
             // The later launch may have given up already: no error, and no
             // SIGPIPE either.
             (void)!send(client, &kAgreed, 1, MSG_NOSIGNAL);

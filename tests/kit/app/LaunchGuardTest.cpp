@@ -6,7 +6,7 @@
 #include "app/LaunchAddress.h"
 #include "app/LaunchGuard.h"
 
-#include "TempFolder.h"
+#include "BoundedClaim.h"
 #include "Timeouts.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,8 @@ namespace {
 
 using kit::LaunchAddress;
 using kit::LaunchGuard;
+using kit::test::ClaimBounded;
+using kit::test::ClaimResult;
 using kit::test::kWait;
 using Outcome = LaunchGuard::Outcome;
 
@@ -53,56 +55,6 @@ int WaitReadable(int fd, int timeoutMs) {
         ready = poll(&poller, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
     return ready;
-}
-
-// What LaunchGuard::Claim returned, and what it wrote on standard error.
-struct ClaimResult {
-    Outcome outcome;
-    std::unique_ptr<LaunchGuard> guard;
-    std::string said;
-};
-
-// Claims `key` on a thread of its own with a bound, standard error caught in
-// a file. A claim that does not end within the bound stops the test program.
-ClaimResult ClaimBounded(const std::string& key) {
-    kit::test::TempFolder folder;
-    const std::string said = folder / "stderr";
-    fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (saved < 0 || file < 0 || dup2(file, STDERR_FILENO) < 0) {
-        fprintf(stderr, "LaunchGuardTest: cannot catch standard error\n");
-        abort();
-    }
-    close(file);
-
-    ClaimResult result;
-    std::mutex lock;
-    std::condition_variable done;
-    bool returned = false;
-    std::thread claimer([&] {
-        std::unique_ptr<LaunchGuard> guard;
-        const Outcome outcome = LaunchGuard::Claim(key, &guard);
-        std::lock_guard<std::mutex> hold(lock);
-        result.outcome = outcome;
-        result.guard = std::move(guard);
-        returned = true;
-        done.notify_all();
-    });
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        if (!done.wait_for(hold, kWait, [&] { return returned; })) {
-            dup2(saved, STDERR_FILENO);
-            fprintf(stderr, "LaunchGuardTest: Claim did not return\n");
-            abort();
-        }
-    }
-    claimer.join();
-    fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    result.said = kit::test::ReadFile(said);
-    return result;
 }
 
 // What a process holding the key does with a launch that connects to it.
@@ -267,6 +219,24 @@ TEST_F(LaunchGuardTest, TheInstanceThatTakesTheRequestHandsTheLaunchOver) {
     EXPECT_EQ(nullptr, second.guard);
     EXPECT_EQ("", second.said);
     EXPECT_EQ(1, relaunches.load());
+}
+
+// An instance that cannot take the request (its loop has ended, say) leaves
+// the launch to run on, though it read the request.
+TEST_F(LaunchGuardTest, ARequestTheInstanceDidNotTakeIsNotAnswered) {
+    const std::string key = UniqueKey();
+    ClaimResult first = ClaimBounded(key);
+    ASSERT_EQ(Outcome::Claimed, first.outcome);
+    std::atomic<int> relaunches{0};
+    first.guard->Listen([&] {
+        relaunches++;
+        return false;
+    });
+
+    ClaimResult second = ClaimBounded(key);
+    EXPECT_EQ(Outcome::Unavailable, second.outcome);
+    EXPECT_NE(std::string::npos, second.said.find(kNotAnswered)) << second.said;
+    EXPECT_GE(relaunches.load(), 1);
 }
 
 TEST_F(LaunchGuardTest, AnInstanceNotYetListeningLeavesTheLaunchUnanswered) {
