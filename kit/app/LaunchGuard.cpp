@@ -1,6 +1,6 @@
 #include "app/LaunchGuard.h"
 
-#include "app/LaunchAddress.h"
+#include "app/LaunchProtocol.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -17,8 +17,6 @@ namespace kit {
 
 namespace {
 
-constexpr char kComeForward = 'A';
-constexpr char kAgreed = 'K';
 // How long a later launch gives the instance in all, to answer or to make way
 // (an instance that is starting is bound but not yet listening; one that is
 // ending is still bound but no longer answers): a frozen instance must not
@@ -63,10 +61,11 @@ Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
     if (connect(client, address.Raw(), address.length) == 0) {
         if (!SameUser(client)) {
             answer = Answer::Refused;
-        } else if (send(client, &kComeForward, 1, MSG_NOSIGNAL) == 1) {
+        } else if (send(client, &kLaunchComeForward, 1, MSG_NOSIGNAL) == 1) {
             // An instance that is ending closes without answering: try again,
             // and perhaps become the instance.
-            answer = ReadByte(client, timeoutMs) == kAgreed ? Answer::Agreed : Answer::NotListening;
+            answer = ReadByte(client, timeoutMs) == kLaunchAgreed ? Answer::Agreed
+                                                                  : Answer::NotListening;
         }
     } else if (errno != ECONNREFUSED && errno != EAGAIN) {
         answer = Answer::Refused;
@@ -161,11 +160,11 @@ void LaunchGuard::Serve() {
         // A request the application did not take is not answered: the
         // launch must not end on the word of an instance that will not come
         // forward (one whose loop has ended, say).
-        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kComeForward &&
+        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kLaunchComeForward &&
             fRelaunched()) {
             // The later launch may have given up already: no error, and no
             // SIGPIPE either.
-            (void)!send(client, &kAgreed, 1, MSG_NOSIGNAL);
+            (void)!send(client, &kLaunchAgreed, 1, MSG_NOSIGNAL);
         }
         close(client);
     }

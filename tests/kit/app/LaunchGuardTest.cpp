@@ -3,7 +3,7 @@
 // (a process frozen before its listener runs, while it reads, before it
 // answers; one that closes, answers wrongly, or is another user) leaves the
 // launch to run as one more instance, saying so.
-#include "app/LaunchAddress.h"
+#include "app/LaunchProtocol.h"
 #include "app/LaunchGuard.h"
 
 #include "BoundedClaim.h"
@@ -37,8 +37,6 @@ using kit::test::ClaimResult;
 using kit::test::kWait;
 using Outcome = LaunchGuard::Outcome;
 
-const char kComeForward = 'A';
-const char kAgreed = 'K';
 const char kNotAnswered[] = "the running instance does not answer";
 
 // A key that no other test, run or program holds.
@@ -118,7 +116,7 @@ private:
             }
             char request = 0;
             if (WaitReadable(connection, int(kWait.count())) == 1 &&
-                read(connection, &request, 1) == 1 && request == kComeForward)
+                read(connection, &request, 1) == 1 && request == kit::kLaunchComeForward)
                 Count(&fAsked);
             if (fBehaviour == Holder::AnswersAnotherByte)
                 (void)!send(connection, "N", 1, MSG_NOSIGNAL);
@@ -143,7 +141,7 @@ private:
             Count(&fConnected);
             char request = 0;
             if (WaitReadable(connection, 0) == 1 && read(connection, &request, 1) == 1 &&
-                request == kComeForward)
+                request == kit::kLaunchComeForward)
                 Count(&fAsked);
             close(connection);
         }
@@ -285,7 +283,7 @@ TEST_F(LaunchGuardTest, AHolderOfAnotherUserIsNotHandedTheLaunch) {
             const int connection = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
             char request;
             if (connection >= 0 && read(connection, &request, 1) == 1)
-                (void)!send(connection, &kAgreed, 1, MSG_NOSIGNAL);
+                (void)!send(connection, &kit::kLaunchAgreed, 1, MSG_NOSIGNAL);
             if (connection >= 0)
                 close(connection);
         }

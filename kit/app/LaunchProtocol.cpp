@@ -1,4 +1,4 @@
-#include "app/LaunchAddress.h"
+#include "app/LaunchProtocol.h"
 
 #include <unistd.h>
 
