@@ -9,11 +9,13 @@
 #include "app/LooperAccess.h"
 #include "app/MessagePort.h"
 #include "app/ProcessSetup.h"
+#include "app/RelaunchRequests.h"
 #include "app/ThreadRegistry.h"
 
 #include <errno.h>
 
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -21,6 +23,14 @@
 BApplication* be_app = nullptr;
 
 namespace kit {
+
+namespace {
+
+// How long a later launch's request may wait for the application's thread:
+// the launch itself gives up within about as long.
+constexpr std::chrono::milliseconds kRelaunchWait(1000);
+
+}  // namespace
 
 // A window as the application sees it when it asks it to quit.
 struct WindowState {
@@ -61,6 +71,8 @@ void BApplication::_Init(const char* signature, status_t* error) {
         } else if (link != nullptr) {
             // A second launch of a single-launch application ends here.
             fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen());
+            if (fLaunchGuard)
+                fRelaunches = std::make_unique<kit::RelaunchRequests>();
         }
     }
     if (error != nullptr) {
@@ -72,7 +84,7 @@ void BApplication::_Init(const char* signature, status_t* error) {
 }
 
 BApplication::~BApplication() {
-    fLaunchGuard.reset();
+    _StopAnsweringLaunches();
     _QuitAllWindows();
     be_app = nullptr;
 }
@@ -91,17 +103,27 @@ thread_id BApplication::Run() {
     // Later launches are answered from here on. One that comes while the
     // first windows are being made waits in the socket's backlog, and their
     // first frame does not wait for a thread to start.
-    if (fLaunchGuard)
-        // However many launches come while the application is busy, one
-        // request to come forward waits for it.
+    if (fLaunchGuard) {
+        // A launch ends only once the loop has dispatched a request to come
+        // forward. However many launches come while the application is busy,
+        // one request waits for it.
         fLaunchGuard->Listen([this] {
-            fPort->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false,
-                               kit::Coalescing::Latest);
+            return fRelaunches->Ask(
+                [this] {
+                    return fPort->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false,
+                                              kit::Coalescing::Latest);
+                },
+                kit::kRelaunchWait);
         });
+    }
     Lock();
     ReadyToRun();
     Unlock();
     thread_id id = _RunLoop();
+    // What is posted from now on is never dispatched. A launch that comes
+    // while the windows quit takes the key and opens a window of its own,
+    // where it would end on this instance's word and leave none.
+    _StopAnsweringLaunches();
     _QuitAllWindows();
     _LoopDone();
     return id;
@@ -161,6 +183,8 @@ void BApplication::ReadyToRun() {}
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
     if (message->what == B_SILENT_RELAUNCH) {
         _ActivateWindows();
+        if (fRelaunches)
+            fRelaunches->Taken();
         return;
     }
     BLooper::DispatchMessage(message, handler);
@@ -174,6 +198,14 @@ void BApplication::_ActivateWindows() {
         kit::LooperAccess::Port(window.looper)
             ->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false, kit::Coalescing::Latest);
     }
+}
+
+void BApplication::_StopAnsweringLaunches() {
+    // A request that waits for the loop is refused first, so that the
+    // guard's thread can end.
+    if (fRelaunches)
+        fRelaunches->Close();
+    fLaunchGuard.reset();
 }
 
 void BApplication::MessageReceived(BMessage* message) {

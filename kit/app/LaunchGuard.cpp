@@ -1,25 +1,22 @@
 #include "app/LaunchGuard.h"
 
+#include "app/LaunchProtocol.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 namespace kit {
 
 namespace {
 
-constexpr char kComeForward = 'A';
-constexpr char kAgreed = 'K';
 // How long a later launch gives the instance in all, to answer or to make way
 // (an instance that is starting is bound but not yet listening; one that is
 // ending is still bound but no longer answers): a frozen instance must not
@@ -29,29 +26,6 @@ constexpr std::chrono::milliseconds kClaimTimeout(1000);
 constexpr int kRequestTimeoutMs = 1000;
 constexpr int kRetryDelayMs = 10;
 
-struct Address {
-    sockaddr_un address;
-    socklen_t length;
-};
-
-// The abstract name: a zero byte, then a fixed-length text built from the
-// user and a hash of the key, so that any key fits.
-Address AddressFor(const std::string& key) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : key) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char name[64];
-    const int length = snprintf(name, sizeof(name), "kit-launch/%u/%016llx", unsigned(getuid()),
-                                static_cast<unsigned long long>(hash));
-    Address result = {};
-    result.address.sun_family = AF_UNIX;
-    memcpy(result.address.sun_path + 1, name, size_t(length));
-    result.length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(length));
-    return result;
-}
-
 bool SameUser(int socket) {
     ucred credentials = {};
     socklen_t length = sizeof(credentials);
@@ -59,7 +33,6 @@ bool SameUser(int socket) {
            credentials.uid == getuid();
 }
 
-// Waits at most `timeoutMs` for one byte; 0 when none came.
 // The byte the peer sends within `timeoutMs`; 0 when it closes, sends
 // nothing in time or the read fails.
 char ReadByte(int socket, int timeoutMs) {
@@ -78,20 +51,21 @@ enum class Answer { Agreed, NotListening, Refused };
 
 // Asks the instance bound to `address` to come to the front, waiting at most
 // `timeoutMs` for its answer.
-Answer AskInstance(const Address& address, int timeoutMs) {
+Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
     int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (client < 0)
         return Answer::Refused;
     Answer answer = Answer::NotListening;
     // A full backlog (EAGAIN) or a name not yet listening (ECONNREFUSED) is
     // worth another try.
-    if (connect(client, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
+    if (connect(client, address.Raw(), address.length) == 0) {
         if (!SameUser(client)) {
             answer = Answer::Refused;
-        } else if (send(client, &kComeForward, 1, MSG_NOSIGNAL) == 1) {
+        } else if (send(client, &kLaunchComeForward, 1, MSG_NOSIGNAL) == 1) {
             // An instance that is ending closes without answering: try again,
             // and perhaps become the instance.
-            answer = ReadByte(client, timeoutMs) == kAgreed ? Answer::Agreed : Answer::NotListening;
+            answer = ReadByte(client, timeoutMs) == kLaunchAgreed ? Answer::Agreed
+                                                                  : Answer::NotListening;
         }
     } else if (errno != ECONNREFUSED && errno != EAGAIN) {
         answer = Answer::Refused;
@@ -104,7 +78,7 @@ Answer AskInstance(const Address& address, int timeoutMs) {
 
 LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
                                         std::unique_ptr<LaunchGuard>* guard) {
-    const Address address = AddressFor(key);
+    const LaunchAddress address = LaunchAddressFor(key);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kClaimTimeout;
     for (;;) {
@@ -115,8 +89,7 @@ LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
         int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (server < 0)
             return Outcome::Unavailable;
-        if (bind(server, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
-            0) {
+        if (bind(server, address.Raw(), address.length) == 0) {
             int stop[2];
             if (listen(server, 16) != 0 || pipe2(stop, O_CLOEXEC) != 0) {
                 close(server);
@@ -159,7 +132,7 @@ LaunchGuard::~LaunchGuard() {
     close(fStopWrite);
 }
 
-void LaunchGuard::Listen(std::function<void()> relaunched) {
+void LaunchGuard::Listen(std::function<bool()> relaunched) {
     if (fThread.joinable())
         return;
     fRelaunched = std::move(relaunched);
@@ -184,11 +157,14 @@ void LaunchGuard::Serve() {
         int client = accept4(fSocket, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kComeForward) {
-            fRelaunched();
+        // A request the application did not take is not answered: the
+        // launch must not end on the word of an instance that will not come
+        // forward (one whose loop has ended, say).
+        if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kLaunchComeForward &&
+            fRelaunched()) {
             // The later launch may have given up already: no error, and no
             // SIGPIPE either.
-            (void)!send(client, &kAgreed, 1, MSG_NOSIGNAL);
+            (void)!send(client, &kLaunchAgreed, 1, MSG_NOSIGNAL);
         }
         close(client);
     }

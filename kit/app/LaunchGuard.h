@@ -34,8 +34,11 @@ public:
     LaunchGuard& operator=(const LaunchGuard&) = delete;
 
     // Serves later launches on a thread of its own, calling `relaunched` there
-    // once for each before it answers. `relaunched` must only post a message.
-    void Listen(std::function<void()> relaunched);
+    // once for each: true when the application took the request and came to
+    // the front, and only then is the launch answered and ends. Else it runs
+    // as one more instance, or becomes the instance once this one has gone.
+    // `relaunched` may wait for the application, within a bound.
+    void Listen(std::function<bool()> relaunched);
 
 private:
     LaunchGuard(int socket, int stopRead, int stopWrite);
@@ -44,7 +47,7 @@ private:
     int fSocket;
     int fStopRead;
     int fStopWrite;
-    std::function<void()> fRelaunched;
+    std::function<bool()> fRelaunched;
     std::thread fThread;
 };
 

@@ -12,7 +12,9 @@
 // - The constructor warns on standard error when the signature is not the
 //   executable's BEOS:APP_SIG and, once the display is open, honours its
 //   BEOS:APP_FLAGS: a second launch of a single-launch application brings the
-//   first one's windows to the front and ends with status 0 (app/AppLaunch.h).
+//   first one's windows to the front and ends with status 0 (app/AppLaunch.h),
+//   once the first one's loop has dispatched its request. When that loop has
+//   ended, a later launch runs as the instance instead.
 // - Run() loops on the calling thread until the application quits: a
 //   B_QUIT_REQUESTED posted to it calls QuitRequested(), and true ends the
 //   loop. Before Run() returns, every remaining window is asked to quit
@@ -35,6 +37,7 @@ class BWindow;
 
 namespace kit {
 class LaunchGuard;
+class RelaunchRequests;
 struct WindowState;
 }  // namespace kit
 
@@ -78,6 +81,8 @@ private:
     std::vector<kit::WindowState> _WindowStates() const;
     // Brings the windows to the front: the application was launched again.
     void _ActivateWindows();
+    // Later launches are no longer answered, and may take the key.
+    void _StopAnsweringLaunches();
 
     std::string fSignature;
     status_t fInitStatus;
@@ -88,6 +93,7 @@ private:
     };
     std::vector<Window> fWindows;
     std::vector<std::thread::id> fWindowThreads;
+    std::unique_ptr<kit::RelaunchRequests> fRelaunches;
     std::unique_ptr<kit::LaunchGuard> fLaunchGuard;
 };
 
