@@ -248,10 +248,10 @@ TEST_P(MoravelDesktopTest, AnswersPingsUnlessStopped) {
     EXPECT_TRUE(client.Ping(fWindow, kWait)) << "no answer while the about box is up";
     EXPECT_TRUE(client.Ping(about, kWait)) << "the about box gave no answer";
 
-    const pid_t pid = fSession->Process().Pid();
-    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    ChildProcess& process = fSession->Process();
+    ASSERT_TRUE(process.Stop());
     const bool answeredStopped = client.Ping(fWindow, milliseconds(300));
-    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    process.Signal(SIGCONT);
     EXPECT_FALSE(answeredStopped) << "a stopped program answered";
     EXPECT_TRUE(client.Ping(fWindow, kWait)) << "no answer once it went on";
 }

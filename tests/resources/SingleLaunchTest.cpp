@@ -113,8 +113,8 @@ TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
         AppSession::Start(ProgramUnderTest(MORAVEL_BINARY), {}, &error);
     ASSERT_TRUE(session) << error;
     ASSERT_NE(0u, session->WaitForWindow(kWait)) << session->Stderr();
-    const pid_t first = session->Process().Pid();
-    ASSERT_EQ(0, kill(first, SIGSTOP));
+    ChildProcess& first = session->Process();
+    ASSERT_TRUE(first.Stop());
 
     kit::test::TempFolder folder;
     std::unique_ptr<ChildProcess> second =
@@ -128,7 +128,7 @@ TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
     EXPECT_NE(std::string::npos,
               ReadFile(folder / "second.stderr").find("the running instance does not answer"));
 
-    ASSERT_EQ(0, kill(first, SIGCONT));
+    first.Signal(SIGCONT);
     if (window != 0) {
         session->Client().SendDeleteWindow(window);
         ASSERT_TRUE(second->WaitExit(kWait));

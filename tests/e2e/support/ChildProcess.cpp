@@ -125,6 +125,19 @@ void ChildProcess::Signal(int signal) {
         kill(fPid, signal);
 }
 
+bool ChildProcess::Stop() {
+    if (fReaped || kill(fPid, SIGSTOP) != 0)
+        return false;
+    // A stop signal reaches one thread first, and the others only once that
+    // one has taken it: until then they run on. SIGSTOP cannot be caught or
+    // ignored, so this wait ends, once every thread has stopped (or the
+    // process has ended).
+    siginfo_t info = {};
+    if (waitid(P_PID, fPid, &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+        return false;
+    return info.si_code == CLD_STOPPED;
+}
+
 int RunProgram(const LaunchOptions& options, milliseconds timeout) {
     std::unique_ptr<ChildProcess> child = ChildProcess::Launch(options);
     if (!child)

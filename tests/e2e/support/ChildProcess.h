@@ -52,6 +52,9 @@ public:
     const rusage& Usage() const { return fUsage; }
 
     void Signal(int signal);
+    // Stops the process (SIGSTOP) and returns once all its threads have
+    // stopped; false when it could not be stopped (it had ended).
+    bool Stop();
 
 private:
     ChildProcess(pid_t pid, int pidFd) : fPid(pid), fPidFd(pidFd) {}
