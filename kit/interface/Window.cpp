@@ -229,7 +229,8 @@ void BWindow::Show() {
             // pixels; the window, its surface and its input follow. The
             // surface is made anew in any case, for the first frame, which
             // paints all of it.
-            fScale = std::max<int32>(1, fDisplay->Scale());
+            fScale = std::max<int32>(
+                1, fDisplay->ScaleToFit(fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1));
             _EndDirectDrawing();
             cairo_surface_destroy(fSurface);
             fSurface = MakeSurface(fFrame, fScale, true);

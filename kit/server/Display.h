@@ -114,6 +114,15 @@ public:
     // and by the display are in device pixels.
     virtual int32 Scale() const { return 1; }
 
+    // The scale for a window of `width` x `height` platform pixels: Scale(),
+    // or less where all of the window would not fit on the screen at it,
+    // beside the panels; 1 at least.
+    virtual int32 ScaleToFit(int32 width, int32 height) {
+        (void)width;
+        (void)height;
+        return Scale();
+    }
+
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.
     virtual void GetScreenSize(int32* width, int32* height) {

@@ -30,6 +30,17 @@ constexpr AtomName kAtomNames[] = {
     {"_NET_SUPPORTED", &X11Atoms::netSupported},
     {"_NET_ACTIVE_WINDOW", &X11Atoms::netActiveWindow},
     {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+    {"_NET_SUPPORTING_WM_CHECK", &X11Atoms::netSupportingWmCheck},
+    {"_NET_WORKAREA", &X11Atoms::netWorkarea},
+    {"_NET_CURRENT_DESKTOP", &X11Atoms::netCurrentDesktop},
+    {"_NET_WM_DESKTOP", &X11Atoms::netWmDesktop},
+    {"_NET_WM_STATE_DEMANDS_ATTENTION", &X11Atoms::netWmStateDemandsAttention},
+    {"_NET_WM_USER_TIME", &X11Atoms::netWmUserTime},
+    {"_NET_STARTUP_ID", &X11Atoms::netStartupId},
+    {"_NET_STARTUP_INFO_BEGIN", &X11Atoms::netStartupInfoBegin},
+    {"_NET_STARTUP_INFO", &X11Atoms::netStartupInfo},
+    {"WM_CLIENT_LEADER", &X11Atoms::wmClientLeader},
+    {"_KIT_TIMESTAMP", &X11Atoms::timestamp},
 };
 
 constexpr size_t kAtomCount = std::size(kAtomNames);

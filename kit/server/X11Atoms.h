@@ -25,6 +25,17 @@ struct X11Atoms {
     Atom netSupported;
     Atom netActiveWindow;
     Atom motifWmHints;
+    Atom netSupportingWmCheck;
+    Atom netWorkarea;
+    Atom netCurrentDesktop;
+    Atom netWmDesktop;
+    Atom netWmStateDemandsAttention;
+    Atom netWmUserTime;
+    Atom netStartupId;
+    Atom netStartupInfoBegin;
+    Atom netStartupInfo;
+    Atom wmClientLeader;
+    Atom timestamp;  // a property of our own, changed to learn the server's time
 
     // All of them, in one round trip.
     static X11Atoms Intern(::Display* display);

@@ -1,6 +1,7 @@
 #include "server/X11Display.h"
 
 #include "server/X11Input.h"
+#include "server/X11StartupNotification.h"
 #include "server/X11Window.h"
 
 #include <X11/XKBlib.h>
@@ -26,6 +27,10 @@ namespace {
 
 // The display whose event thread this is, if any.
 thread_local const X11Display* sEventThreadOf = nullptr;
+
+// How long a window manager may take to activate a window the user asked
+// for before the window asks for the user's attention instead.
+constexpr std::chrono::milliseconds kActivationPatience(1000);
 
 // No ExposureMask: the server repaints exposed parts from each window's
 // background pixmap by itself.
@@ -105,7 +110,9 @@ X11Display::X11Display(::Display* display, std::unique_ptr<X11Visual> visual, in
       fVisual(std::move(visual)),
       fScale(X11Scale(getenv("GDK_SCALE"), XResourceManagerString(display))),
       fAtoms(X11Atoms::Intern(display)),
-      fWakeFd(wakeFd) {}
+      fWakeFd(wakeFd),
+      fStartupId(TakeStartupId()),
+      fStartupTime(StartupTime(fStartupId)) {}
 
 X11Display::~X11Display() {
     assert(sEventThreadOf != this);
@@ -115,9 +122,14 @@ X11Display::~X11Display() {
         fThread.join();
 
     std::lock_guard<std::mutex> lock(fLock);
+    // A launch that ends without a window (a later launch that handed over
+    // to the running instance) ends the launcher's feedback too.
+    EndStartup();
     for (auto& [id, window] : fWindows)
         XDestroyWindow(fDisplay, window->Xid());
     fWindows.clear();
+    if (fLeader != None)
+        XDestroyWindow(fDisplay, fLeader);
     fIds.clear();
     fVisual.reset();
     if (fInputMethod != nullptr)
@@ -142,15 +154,23 @@ display_window_id X11Display::CreateWindow(const WindowRequest& request,
     attributes.colormap = fVisual->GetColormap();
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
+    // All of the window on screen, clear of panels, as near to where the
+    // program asks as that allows.
+    WindowRequest placed = request;
+    PlaceInside(fManager.WorkArea(), request.width, request.height, &placed.x, &placed.y);
     const Window xid = XCreateWindow(
-        fDisplay, RootWindow(fDisplay, screen), request.x, request.y, request.width, request.height,
+        fDisplay, RootWindow(fDisplay, screen), placed.x, placed.y, request.width, request.height,
         0, fVisual->Depth(), InputOutput, fVisual->Get(),
         CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attributes);
 
     const display_window_id id = fNextId++;
     auto window = std::make_unique<X11Window>(fDisplay, xid, fVisual.get(), request.width,
                                               request.height, background, listener);
-    window->Describe(request, fAtoms);
+    X11Window::Application application;
+    application.leader = Leader();
+    application.startupId = fStartupId;
+    application.userTime = fStartupTime;
+    window->Describe(placed, application, fAtoms);
     window->SetTitle(request.title, fAtoms);
     // Window managers keep a transient window above the one it belongs to.
     if (X11Window* parent = Find(request.transientFor))
@@ -180,7 +200,7 @@ void X11Display::ShowWindow(display_window_id id) {
 void X11Display::HideWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
     if (X11Window* window = Live(id)) {
-        window->focusWhenMapped = false;
+        window->activateWhenMapped = false;
         XWithdrawWindow(fDisplay, window->Xid(), DefaultScreen(fDisplay));
         XFlush(fDisplay);
     }
@@ -210,60 +230,117 @@ void X11Display::ActivateWindow(display_window_id id) {
     X11Window* window = Live(id);
     if (window == nullptr)
         return;
-    if (window->mapped) {
-        XRaiseWindow(fDisplay, window->Xid());
-        Activate(window);
-    } else if (window->mappedOnce) {
-        // Minimised, or unmapped by another client: mapping it again brings
-        // it back (a window manager restores a minimised window so), and it
-        // takes the focus once it is on screen.
-        XMapRaised(fDisplay, window->Xid());
-        window->focusWhenMapped = true;
-    } else {
-        XRaiseWindow(fDisplay, window->Xid());
+    if (!window->mappedOnce) {
         // Focus can only go to a window on screen. Asking the window manager
         // waits for the server, so it is left to the event thread too, off
         // the way of a window's first frame.
-        window->focusWhenMapped = true;
+        window->activateWhenMapped = true;
+    } else {
+        // Minimised, or unmapped by another client: mapping it again brings
+        // it back, as a window manager restores a minimised window.
+        if (!window->mapped)
+            XMapRaised(fDisplay, window->Xid());
+        window->attentionIfRefused = true;
+        RequestActivation(window);
     }
     XFlush(fDisplay);
     WakeIfQueued();
 }
 
-void X11Display::Activate(X11Window* window) {
-    if (WindowManagerSupports(fAtoms.netActiveWindow)) {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window->Xid();
-        event.xclient.message_type = fAtoms.netActiveWindow;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1;  // from an application
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+void X11Display::RequestActivation(X11Window* window) {
+    // A change to a property of the leader comes back with the server's
+    // time; the window is activated then, with a time a window manager can
+    // weigh against the user's last action elsewhere.
+    window->activationPending = true;
+    XChangeProperty(fDisplay, Leader(), fAtoms.timestamp, XA_CARDINAL, 32, PropModeAppend, nullptr,
+                    0);
+}
+
+void X11Display::ActivateAt(X11Window* window, Time time) {
+    window->activationPending = false;
+    const bool askedByUser = window->attentionIfRefused;
+    window->attentionIfRefused = false;
+    if (fManager.Supports(fAtoms.netActiveWindow)) {
+        // On the desktop the user looks at, not by switching away from it.
+        fManager.BringToCurrentDesktop(window->Xid());
+        fManager.RequestActivation(window->Xid(), time);
+        if (askedByUser)
+            window->attentionDue = std::chrono::steady_clock::now() + kActivationPatience;
+    } else if (fManager.Runs()) {
+        // A window manager of ICCCM alone gives the focus itself (when the
+        // pointer enters the window, with most): the window only comes up.
+        XRaiseWindow(fDisplay, window->Xid());
+        if (askedByUser && !window->active)
+            SetAttention(window, true);
+    } else if (window->mapped) {
+        // No window manager: the window takes the focus, which goes back to
+        // following the pointer once the window is gone.
+        XRaiseWindow(fDisplay, window->Xid());
+        XSetInputFocus(fDisplay, window->Xid(), RevertToPointerRoot, time);
     } else {
-        XSetInputFocus(fDisplay, window->Xid(), RevertToParent, CurrentTime);
+        window->activateWhenMapped = true;
     }
 }
 
-bool X11Display::WindowManagerSupports(Atom atom) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(fDisplay, DefaultRootWindow(fDisplay), fAtoms.netSupported, 0, 4096,
-                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (type == XA_ATOM && format == 32) {
-            const Atom* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count && !found; i++)
-                found = atoms[i] == atom;
+void X11Display::SetAttention(X11Window* window, bool on) {
+    if (window->urgent == on)
+        return;
+    window->SetUrgent(on);
+    if (fManager.Supports(fAtoms.netWmStateDemandsAttention))
+        fManager.SetDemandsAttention(window->Xid(), on);
+}
+
+int X11Display::CheckAttention() {
+    const auto now = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration next = std::chrono::steady_clock::duration::max();
+    for (auto& [id, window] : fWindows) {
+        const auto due = window->attentionDue;
+        if (due == std::chrono::steady_clock::time_point{} || window->destroyed)
+            continue;
+        if (due <= now) {
+            window->attentionDue = {};
+            if (!window->active)
+                SetAttention(window.get(), true);
+        } else {
+            next = std::min(next, due - now);
         }
-        XFree(data);
     }
-    return found;
+    if (next == std::chrono::steady_clock::duration::max())
+        return -1;
+    // Rounded up, so that the next check does not come before it is due.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next).count());
+}
+
+Window X11Display::Leader() {
+    if (fLeader != None)
+        return fLeader;
+    // A window of its own, never shown, that stands for the application:
+    // window managers group its windows by it, and it hears the server's
+    // time.
+    XSetWindowAttributes attributes = {};
+    attributes.event_mask = PropertyChangeMask;
+    fLeader = XCreateWindow(fDisplay, DefaultRootWindow(fDisplay), -1, -1, 1, 1, 0, CopyFromParent,
+                            InputOnly, CopyFromParent, CWEventMask, &attributes);
+    XChangeProperty(fDisplay, fLeader, fAtoms.wmClientLeader, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fLeader), 1);
+    return fLeader;
+}
+
+void X11Display::EndStartup() {
+    if (fStartupId.empty())
+        return;
+    BroadcastStartupMessage(fDisplay, Leader(), fAtoms, StartupRemoveMessage(fStartupId));
+    fStartupId.clear();
+    XFlush(fDisplay);
+}
+
+int32 X11Display::ScaleToFit(int32 width, int32 height) {
+    std::lock_guard<std::mutex> lock(fLock);
+    const X11Area area = fManager.WorkArea();
+    int32 scale = fScale;
+    while (scale > 1 && (width * scale > area.width || height * scale > area.height))
+        scale--;
+    return scale;
 }
 
 void X11Display::Present(display_window_id id, cairo_surface_t* surface) {
@@ -388,6 +465,7 @@ void X11Display::EventLoop() {
         // that let each kind stand for the rest of it. Else both would hold
         // the whole flood.
         bool more = false;
+        int timeout = -1;  // until an event comes
         {
             std::lock_guard<std::mutex> lock(fLock);
             while (!(more = deliveries.size() >= kDeliveryBatch) &&
@@ -396,13 +474,18 @@ void X11Display::EventLoop() {
                 XNextEvent(fDisplay, &event);
                 HandleEvent(event, deliveries);
             }
+            timeout = CheckAttention();
+            XFlush(fDisplay);
+            // Flushing may have read events into the queue.
+            if (XEventsQueued(fDisplay, QueuedAlready) > 0)
+                timeout = 0;
         }
         Deliver(deliveries);
         deliveries.clear();
         if (more)
             continue;
 
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR)
             break;
         if (fds[1].revents & POLLIN) {
             uint64_t count;
@@ -413,6 +496,9 @@ void X11Display::EventLoop() {
 }
 
 void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
+    if (event.type == KeyPress || event.type == ButtonPress)
+        NoteUserTime(event.xany.window,
+                     event.type == KeyPress ? event.xkey.time : event.xbutton.time);
     if (event.type == KeyPress || event.type == KeyRelease) {
         auto target = fIds.find(event.xkey.window);
         if (target != fIds.end())
@@ -426,6 +512,14 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
         XRefreshKeyboardMapping(&event.xmapping);
         return;
     }
+    if (event.type == PropertyNotify && event.xproperty.window == fLeader &&
+        event.xproperty.atom == fAtoms.timestamp) {
+        for (auto& [id, window] : fWindows) {
+            if (window->activationPending && !window->destroyed)
+                ActivateAt(window.get(), event.xproperty.time);
+        }
+        return;
+    }
     auto found = fIds.find(event.xany.window);
     if (found == fIds.end())
         return;
@@ -437,9 +531,16 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
         case MapNotify:
             window->mapped = true;
             window->mappedOnce = true;
-            if (window->focusWhenMapped) {
-                window->focusWhenMapped = false;
-                Activate(window);
+            // The launch is over once a window shows.
+            EndStartup();
+            if (window->activateWhenMapped) {
+                window->activateWhenMapped = false;
+                // At the time of the action that launched the program, when
+                // the launcher said it.
+                if (fStartupTime != 0)
+                    ActivateAt(window, fStartupTime);
+                else
+                    RequestActivation(window);
             }
             return;
         case UnmapNotify:
@@ -466,6 +567,10 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             if (window->active == active)
                 return;
             window->active = active;
+            if (active) {
+                window->attentionDue = {};
+                SetAttention(window, false);
+            }
             window->SetFocused(active);
             input.type = active ? InputEvent::Type::Activated : InputEvent::Type::Deactivated;
             break;
@@ -552,6 +657,16 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             return;
     }
     deliveries.push_back({id, std::move(input)});
+}
+
+// Window managers weigh a window's request for the focus against the user's
+// last action in it, and in the window that has the focus.
+void X11Display::NoteUserTime(Window xid, Time time) {
+    if (fIds.count(xid) == 0)
+        return;
+    const long value = static_cast<long>(time);
+    XChangeProperty(fDisplay, xid, fAtoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
 // The window manager asks whether the program still runs, to offer to end

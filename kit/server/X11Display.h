@@ -1,17 +1,18 @@
 // The X11 backend of the display: one Xlib connection, a real top-level
 // window per kit window, and one event thread.
 //
-// The event thread blocks on the connection and on a wake-up descriptor, never
-// on a timer. It turns X events into InputEvents for each window's listener;
-// the server repaints exposed parts by itself (see X11Window). Every Xlib call
-// is made under fLock; listeners are called outside it, under fDispatchLock,
-// so that DestroyWindow can wait for a call in flight to its listener.
+// The event thread blocks on the connection and on a wake-up descriptor, and
+// on a timer only while a window the user asked for waits to be activated. It turns X events into
+// InputEvents for each window's listener; the server repaints exposed parts by itself (see
+// X11Window). Every Xlib call is made under fLock; listeners are called outside it, under
+// fDispatchLock, so that DestroyWindow can wait for a call in flight to its listener.
 #ifndef KIT_SERVER_X11_DISPLAY_H
 #define KIT_SERVER_X11_DISPLAY_H
 
 #include "server/Display.h"
 #include "server/X11Atoms.h"
 #include "server/X11Visual.h"
+#include "server/X11WindowManager.h"
 
 #include <X11/Xlib.h>
 
@@ -55,6 +56,7 @@ public:
     void Flush() override;
     void GetScreenSize(int32* width, int32* height) override;
     int32 Scale() const override { return fScale; }
+    int32 ScaleToFit(int32 width, int32 height) override;
     std::string SharedScreen() const override;
 
 private:
@@ -70,6 +72,8 @@ private:
     void EventLoop();
     void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
     void AnswerPing(const XClientMessageEvent& ping);
+    // Keeps the time of a key or button press in `xid` for the window manager.
+    void NoteUserTime(Window xid, Time time);
     void Deliver(const std::vector<Delivery>& deliveries);
     void Wake();
     void WakeIfQueued();
@@ -77,11 +81,22 @@ private:
     // The window, unless another client destroyed it: then nothing may be
     // asked of it.
     X11Window* Live(display_window_id id);
-    // Gives the window the focus, through the window manager if there is one.
-    void Activate(X11Window* window);
+    // Activates the window once the server told the time of the request.
+    void RequestActivation(X11Window* window);
+    // Raises the window and gives it the focus, for the user's action at
+    // `time`: through the window manager if there is one.
+    void ActivateAt(X11Window* window, Time time);
+    // Asks for the user's attention to the window, or stops asking.
+    void SetAttention(X11Window* window, bool on);
+    // Asks where the user was refused a window they asked for; returns how
+    // long until the next window's time to ask, or -1 when none waits.
+    int CheckAttention();
+    // The client leader of the process's windows, made with the first.
+    Window Leader();
+    // Ends the launcher's feedback for the launch that started the program.
+    void EndStartup();
     // Sets key handling up on the first key; the input method, if any.
     XIM PrepareKeyboard();
-    bool WindowManagerSupports(Atom atom);
 
     ::Display* fDisplay;
     std::unique_ptr<X11Visual> fVisual;
@@ -89,7 +104,11 @@ private:
     XIM fInputMethod = nullptr;  // null when there is none
     bool fKeyboardReady = false;
     X11Atoms fAtoms;
+    X11WindowManager fManager{fDisplay, fAtoms};
     int fWakeFd;
+    std::string fStartupId;  // until the launch is over
+    Time fStartupTime = 0;   // of the user's action that launched it
+    Window fLeader = None;
 
     std::mutex fLock;  // Xlib calls and the tables below
     std::unordered_map<display_window_id, std::unique_ptr<X11Window>> fWindows;

@@ -88,11 +88,12 @@ X11Window::X11Window(::Display* display, Window xid, X11Visual* visual, int widt
     XMapWindow(display, fContent);
 }
 
-void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
-    // Placed where asked, the position being that of the content area, and of
-    // a fixed size unless resizable.
+void X11Window::Describe(const WindowRequest& request, const Application& application,
+                         const X11Atoms& atoms) {
+    // Placed where the program asks, the position being that of the content
+    // area, and of a fixed size unless resizable.
     XSizeHints* size = XAllocSizeHints();
-    size->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    size->flags = PPosition | PSize | PWinGravity;
     size->x = request.x;
     size->y = request.y;
     size->width = request.width;
@@ -106,12 +107,22 @@ void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
     XSetWMNormalHints(fDisplay, fXid, size);
     XFree(size);
 
-    XWMHints* hints = XAllocWMHints();
-    hints->flags = InputHint | StateHint;
-    hints->input = True;
-    hints->initial_state = NormalState;
-    XSetWMHints(fDisplay, fXid, hints);
-    XFree(hints);
+    fGroup = application.leader;
+    SetUrgent(false);
+    if (application.leader != None) {
+        XChangeProperty(fDisplay, fXid, atoms.wmClientLeader, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&application.leader), 1);
+    }
+    if (!application.startupId.empty()) {
+        XChangeProperty(fDisplay, fXid, atoms.netStartupId, atoms.utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(application.startupId.data()),
+                        static_cast<int>(application.startupId.size()));
+    }
+    if (application.userTime != 0) {
+        const long time = static_cast<long>(application.userTime);
+        XChangeProperty(fDisplay, fXid, atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&time), 1);
+    }
 
     std::string instance =
         request.instanceName.empty() ? program_invocation_short_name : request.instanceName;
@@ -182,6 +193,22 @@ void X11Window::Describe(const WindowRequest& request, const X11Atoms& atoms) {
         XChangeProperty(fDisplay, fXid, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&motif), 5);
     }
+}
+
+void X11Window::SetUrgent(bool on) {
+    // Under a window manager the window takes the keyboard when the window
+    // manager gives it (ICCCM's passive model), never by itself.
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint | (on ? XUrgencyHint : 0);
+    hints->input = True;
+    hints->initial_state = NormalState;
+    if (fGroup != None) {
+        hints->flags |= WindowGroupHint;
+        hints->window_group = fGroup;
+    }
+    XSetWMHints(fDisplay, fXid, hints);
+    XFree(hints);
+    urgent = on;
 }
 
 void X11Window::SetTitle(const std::string& programTitle, const X11Atoms& atoms) {

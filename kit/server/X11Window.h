@@ -17,6 +17,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -32,9 +33,21 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
+    // What ties the windows of one application together for the desktop.
+    struct Application {
+        Window leader = None;   // the client leader and window group
+        std::string startupId;  // the launch the window ends, if any
+        Time userTime = 0;      // of the action that launched it; 0 if unknown
+    };
+
     // Sets what the window manager reads: size and place hints, class,
-    // protocols, process, type and decorations.
-    void Describe(const WindowRequest& request, const X11Atoms& atoms);
+    // protocols, process, application, type and decorations. The position
+    // is the program's own choice, which a window manager may change.
+    void Describe(const WindowRequest& request, const Application& application,
+                  const X11Atoms& atoms);
+    // Asks for the user's attention through the window manager's hints, or
+    // stops asking.
+    void SetUrgent(bool urgent);
     void SetTitle(const std::string& title, const X11Atoms& atoms);
 
     Window Xid() const { return fXid; }
@@ -61,7 +74,15 @@ public:
     // Another client destroyed it: nothing may be asked of it any more.
     bool destroyed = false;
     bool active = false;
-    bool focusWhenMapped = false;
+    // Activated once it is on screen, as a window is when it first shows.
+    bool activateWhenMapped = false;
+    // Activated once the server told the time of the request.
+    bool activationPending = false;
+    // The user asked for it: when the window manager does not activate it,
+    // it asks for the user's attention instead.
+    bool attentionIfRefused = false;
+    std::chrono::steady_clock::time_point attentionDue{};  // unset: not waiting
+    bool urgent = false;
 
 private:
     ::Display* fDisplay;
@@ -69,6 +90,7 @@ private:
     Window fContent;  // the child that shows the surface
     X11Visual* fVisual;
     GC fGc;
+    Window fGroup = None;
     XIC fInputContext = nullptr;
     DisplayListener* fListener;
 

@@ -123,7 +123,7 @@ protected:
         fBus = AccessibilityBus::Start(SessionAsks(), &error);
         ASSERT_TRUE(fBus) << error;
         XvfbOptions server;
-        server.windowManager = true;
+        server.windowManager = WindowManager::Openbox;
         fSession = AppSession::Prepare(&error, server);
         ASSERT_TRUE(fSession) << error;
         fProbe = std::make_unique<AtspiProbe>(ATSPI_PROBE_SCRIPT, fBus->Environment(),

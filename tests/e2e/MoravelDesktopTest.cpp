@@ -1,8 +1,8 @@
 // The real program on the desktops it meets: X servers of other depths (16 and
-// 30-bit true colour, an 8-bit colormap), a real window manager and a
-// high-DPI scale. One table of environments; each test runs on all of them.
-// Each environment's screenshot is kept in the build folder as
-// moravel-<name>.png for a developer to look at.
+// 30-bit true colour, an 8-bit colormap) and sizes, real window managers (of
+// EWMH and of ICCCM alone) and high-DPI scales. One table of environments; each test runs on all of
+// them. Each environment's screenshot is kept in the build folder as moravel-<name>.png for a
+// developer to look at.
 #include <gtest/gtest.h>
 
 #include "AppSession.h"
@@ -28,10 +28,12 @@ const char kSettingsFile[] = "/boot/home/config/settings/kernel/drivers/vesa";
 struct Desktop {
     const char* name;
     int depth;
-    bool windowManager;
+    WindowManager windowManager;
     int scale;              // what the program should take from the next two
     const char* gdkScale;   // GDK_SCALE, or null for none
     const char* resources;  // the server's resource database, or null for none
+    int width = 1024;       // of the screen
+    int height = 768;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -68,6 +70,8 @@ protected:
         XvfbOptions server;
         server.depth = desktop.depth;
         server.windowManager = desktop.windowManager;
+        server.width = desktop.width;
+        server.height = desktop.height;
         fSession = AppSession::Prepare(&error, server);
         ASSERT_TRUE(fSession) << error;
         if (desktop.resources != nullptr) {
@@ -96,6 +100,7 @@ protected:
     }
 
     int Scale() const { return GetParam().scale; }
+    bool UnderOpenbox() const { return GetParam().windowManager == WindowManager::Openbox; }
     // The middle of the device pixels that show the program's point `p`.
     Point At(Point p) const { return {p.x * Scale() + Scale() / 2, p.y * Scale() + Scale() / 2}; }
 
@@ -103,13 +108,26 @@ protected:
     Window fWindow = 0;
 };
 
+// The window opens at (100, 100), or as near as lets all of it show.
 TEST_P(MoravelDesktopTest, ShowsItsWindowInPlaceInItsOwnColours) {
     XClient& client = fSession->Client();
     const XClient::Rect rect = client.Geometry(fWindow);
-    EXPECT_EQ(rect.x, 100 * Scale());
-    EXPECT_EQ(rect.y, 100 * Scale());
     EXPECT_EQ(rect.width, 316 * Scale());
     EXPECT_EQ(rect.height, 161 * Scale());
+    const int screenWidth = GetParam().width;
+    const int screenHeight = GetParam().height;
+    if (100 * Scale() + rect.width <= screenWidth && 100 * Scale() + rect.height <= screenHeight) {
+        EXPECT_EQ(rect.x, 100 * Scale());
+        EXPECT_EQ(rect.y, 100 * Scale());
+    } else if (GetParam().windowManager == WindowManager::Absent) {
+        EXPECT_EQ(rect.x, std::min(100 * Scale(), screenWidth - rect.width));
+        EXPECT_EQ(rect.y, std::min(100 * Scale(), screenHeight - rect.height));
+    }
+    // A window manager may move it further, for its frame.
+    EXPECT_GE(rect.x, 0);
+    EXPECT_GE(rect.y, 0);
+    EXPECT_LE(rect.x + rect.width, screenWidth);
+    EXPECT_LE(rect.y + rect.height, screenHeight);
 
     Surface screen = client.Capture(fWindow);
     ASSERT_TRUE(screen);
@@ -210,7 +228,7 @@ const Point kSecondRow = {60, kListTop + 23};
 TEST_P(MoravelDesktopTest, KeysGoToTheWindowAfterAClick) {
     // A click in the list selects a row and, under a window manager, gives
     // the window the keyboard; keys are typed to whatever has it.
-    if (!GetParam().windowManager)
+    if (GetParam().windowManager == WindowManager::Absent)
         fSession->Client().Focus(fWindow);
     ASSERT_TRUE(fSession->Click(fWindow, At(kFirstRow).x, At(kFirstRow).y));
     XClient& client = fSession->Client();
@@ -226,7 +244,7 @@ TEST_P(MoravelDesktopTest, KeysGoToTheWindowAfterAClick) {
 
 TEST_P(MoravelDesktopTest, ClosesFromTheWindowManager) {
     XClient& client = fSession->Client();
-    if (GetParam().windowManager)
+    if (UnderOpenbox())
         client.RequestClose(fWindow);
     else
         client.SendDeleteWindow(fWindow);
@@ -278,7 +296,7 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
     ASSERT_EQ(type.size(), 1u);
     EXPECT_EQ(client.AtomName(type[0]), "_NET_WM_WINDOW_TYPE_DIALOG");
 
-    if (GetParam().windowManager) {
+    if (UnderOpenbox()) {
         // A task bar raises the main window: the about box stays above it.
         client.RequestActivate(fWindow);
         XRaiseWindow(client.Raw(), fWindow);
@@ -290,12 +308,15 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
         EXPECT_GT(aboutAt - stack.begin(), mainAt - stack.begin()) << "the main window is above";
     }
 
-    // The user moves the box aside, clicks Save and the close box.
-    ASSERT_TRUE(
-        Xdotool(fSession->DisplayName(), {"windowmove", std::to_string(about), "600", "500"}));
-    ASSERT_TRUE(client.WaitUntil([&] { return client.Geometry(about).y >= 500; }, kWait));
-    ASSERT_TRUE(fSession->Click(fWindow, At(kSaveButton).x, At(kSaveButton).y));
-    if (GetParam().windowManager)
+    // The user moves the box aside, clicks Save and the close box (where the
+    // screen has room for the box beside the window).
+    if (GetParam().width >= 1024) {
+        ASSERT_TRUE(
+            Xdotool(fSession->DisplayName(), {"windowmove", std::to_string(about), "600", "500"}));
+        ASSERT_TRUE(client.WaitUntil([&] { return client.Geometry(about).y >= 500; }, kWait));
+        ASSERT_TRUE(fSession->Click(fWindow, At(kSaveButton).x, At(kSaveButton).y));
+    }
+    if (UnderOpenbox())
         client.RequestClose(fWindow);
     else
         client.SendDeleteWindow(fWindow);
@@ -311,15 +332,22 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
     EXPECT_FALSE(std::filesystem::exists(fSession->BootPath(kSettingsFile))) << "it saved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, MoravelDesktopTest,
-                         ::testing::Values(Desktop{"Depth16", 16, false, 1, nullptr, nullptr},
-                                           Desktop{"Depth8", 8, false, 1, nullptr, nullptr},
-                                           Desktop{"Depth30", 30, false, 1, nullptr, nullptr},
-                                           Desktop{"Openbox", 24, true, 1, nullptr, nullptr},
-                                           Desktop{"GdkScale2", 24, false, 2, "2", nullptr},
-                                           Desktop{"XftDpi192", 16, true, 2, nullptr,
-                                                   "Xft.dpi:\t192\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Scale 16 on 1024 x 768 would make the window 5056 x 2576: it is drawn at
+// 3, the most at which it fits.
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, MoravelDesktopTest,
+    ::testing::Values(
+        Desktop{"Depth16", 16, WindowManager::Absent, 1, nullptr, nullptr},
+        Desktop{"Depth8", 8, WindowManager::Absent, 1, nullptr, nullptr},
+        Desktop{"Depth30", 30, WindowManager::Absent, 1, nullptr, nullptr},
+        Desktop{"Openbox", 24, WindowManager::Openbox, 1, nullptr, nullptr},
+        Desktop{"Twm", 24, WindowManager::Twm, 1, nullptr, nullptr},
+        Desktop{"GdkScale2", 24, WindowManager::Absent, 2, "2", nullptr},
+        Desktop{"XftDpi192", 16, WindowManager::Openbox, 2, nullptr, "Xft.dpi:\t192\n"},
+        Desktop{"GdkScale16", 24, WindowManager::Absent, 3, "16", nullptr},
+        Desktop{"Small", 24, WindowManager::Absent, 1, nullptr, nullptr, 320, 240},
+        Desktop{"SmallOpenbox", 24, WindowManager::Openbox, 1, nullptr, nullptr, 320, 240}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -15,7 +15,7 @@ enum class Alert { About, FailedSave };
 struct GoneCase {
     const char* name;
     Alert alert;
-    bool windowManager;
+    WindowManager windowManager;
 };
 
 void PrintTo(const GoneCase& c, std::ostream* out) {
@@ -54,13 +54,14 @@ TEST_P(MoravelWindowGoneTest, EndsOnceTheAlertIsGone) {
     ExpectExitsWithZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(Alerts, MoravelWindowGoneTest,
-                         ::testing::Values(GoneCase{"AboutBox", Alert::About, false},
-                                           GoneCase{"AboutBoxUnderOpenbox", Alert::About, true},
-                                           GoneCase{"FailedSave", Alert::FailedSave, false},
-                                           GoneCase{"FailedSaveUnderOpenbox", Alert::FailedSave,
-                                                    true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Alerts, MoravelWindowGoneTest,
+    ::testing::Values(GoneCase{"AboutBox", Alert::About, WindowManager::Absent},
+                      GoneCase{"AboutBoxUnderOpenbox", Alert::About, WindowManager::Openbox},
+                      GoneCase{"FailedSave", Alert::FailedSave, WindowManager::Absent},
+                      GoneCase{"FailedSaveUnderOpenbox", Alert::FailedSave,
+                               WindowManager::Openbox}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -6,6 +6,8 @@
 
 #include "server/KeyCodes.h"
 #include "server/X11Display.h"
+#include "server/X11StartupNotification.h"
+#include "server/X11WindowManager.h"
 
 #include "RecordingListener.h"
 #include "XClient.h"
@@ -168,13 +170,31 @@ TEST_P(X11WindowHintsTest, WindowCarriesPlaceTitleClassAndHints) {
     Window transientFor = 0;
     XGetTransientForHint(fClient->Raw(), window, &transientFor);
     EXPECT_EQ(transientFor, parent);
+    // Every window of the process is led by one window that is never shown,
+    // and is in its group; the window takes the focus only when given it.
+    const std::vector<unsigned long> leader = fClient->Property32(window, "WM_CLIENT_LEADER");
+    ASSERT_EQ(leader.size(), 1u);
+    EXPECT_NE(leader[0], window);
+    EXPECT_EQ(fClient->Property32(leader[0], "WM_CLIENT_LEADER"), leader);
+    if (parent != 0) {
+        EXPECT_EQ(fClient->Property32(parent, "WM_CLIENT_LEADER"), leader);
+    }
+    XWMHints* wmHints = XGetWMHints(fClient->Raw(), window);
+    ASSERT_NE(wmHints, nullptr);
+    EXPECT_TRUE(wmHints->flags & WindowGroupHint);
+    EXPECT_EQ(wmHints->window_group, leader[0]);
+    EXPECT_TRUE((wmHints->flags & InputHint) && wmHints->input);
+    EXPECT_FALSE(wmHints->flags & XUrgencyHint);
+    XFree(wmHints);
     EXPECT_EQ(
         AtomNames(window, "_NET_WM_STATE"),
         param.modal ? std::vector<std::string>{"_NET_WM_STATE_MODAL"} : std::vector<std::string>{});
 
     std::optional<XSizeHints> hints = fClient->NormalHints(window);
     ASSERT_TRUE(hints);
-    EXPECT_TRUE(hints->flags & USPosition);
+    // The program's place, which window managers may change, not the user's.
+    EXPECT_TRUE(hints->flags & PPosition);
+    EXPECT_FALSE(hints->flags & (USPosition | USSize));
     EXPECT_TRUE(hints->flags & PWinGravity);
     EXPECT_EQ(hints->win_gravity, StaticGravity);
     if (param.resizable) {
@@ -246,6 +266,54 @@ TEST(X11ServerNameTest, OneNamePerServer) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.server, kit::X11ServerName(c.display)) << c.display;
+}
+
+// A window asked for at (x, y) lies all inside the area, as near as it can.
+TEST(PlaceInsideTest, AllOfTheWindowInTheArea) {
+    const struct {
+        kit::X11Area area;
+        int width, height, x, y;
+        int placedX, placedY;
+    } cases[] = {
+        {{0, 0, 1024, 768}, 316, 161, 100, 100, 100, 100},
+        {{0, 0, 320, 240}, 316, 161, 100, 100, 4, 79},
+        {{0, 0, 1024, 768}, 948, 483, 300, 300, 76, 285},
+        {{0, 24, 1024, 720}, 316, 161, 100, 0, 100, 24},  // below a panel at the top
+        {{50, 0, 974, 768}, 316, 161, 10, 700, 50, 607},
+        {{0, 0, 200, 100}, 316, 161, 100, 100, 0, 0},  // larger than the area: its top left
+    };
+    for (const auto& c : cases) {
+        int x = c.x;
+        int y = c.y;
+        kit::PlaceInside(c.area, c.width, c.height, &x, &y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.placedX, c.placedY))
+            << c.width << "x" << c.height << " at " << c.x << "," << c.y << " in " << c.area.width
+            << "x" << c.area.height << "+" << c.area.x << "+" << c.area.y;
+    }
+}
+
+// Launchers end an id with the time of the click or key that launched the
+// program; the remove message quotes the id.
+TEST(StartupNotificationTest, TimeAndRemoveMessageOfAnId) {
+    const struct {
+        const char* id;
+        Time time;
+        const char* remove;
+    } cases[] = {
+        {"xfce4-panel/moravel/1234-0-host_TIME66", 66,
+         "remove: ID=\"xfce4-panel/moravel/1234-0-host_TIME66\""},
+        {"gnome-shell-1-host-moravel-2_TIME4294967295", 4294967295UL,
+         "remove: ID=\"gnome-shell-1-host-moravel-2_TIME4294967295\""},
+        {"launcher_TIME4294967296", 0, "remove: ID=\"launcher_TIME4294967296\""},
+        {"no time at all", 0, "remove: ID=\"no time at all\""},
+        {"_TIME12_TIMEx", 0, "remove: ID=\"_TIME12_TIMEx\""},
+        {"_TIME", 0, "remove: ID=\"_TIME\""},
+        {"quote\"and\\back_TIME7", 7, "remove: ID=\"quote\\\"and\\\\back_TIME7\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::StartupTime(c.id), c.time) << c.id;
+        EXPECT_EQ(kit::StartupRemoveMessage(c.id), c.remove) << c.id;
+    }
 }
 
 TEST(X11ScaleTest, GdkScaleElseXftDpiInStepsOf96) {

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -139,13 +140,14 @@ TEST(SingleLaunch, AFrozenInstanceIsPassedOver) {
 // What another client or the user did to the running instance's window
 // before the program is launched again.
 enum class Disturbance {
-    Minimised,  // under a window manager
-    Withdrawn,  // unmapped by another client
+    Minimised,         // under a window manager
+    Withdrawn,         // unmapped by another client
+    OnAnotherDesktop,  // moved there by a pager
 };
 
 struct RelaunchCase {
     const char* name;
-    bool windowManager;
+    WindowManager windowManager;
     Disturbance disturbance;
 };
 
@@ -181,15 +183,32 @@ TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
     ASSERT_TRUE(client.WaitUntil(
         [&] {
             return client.FocusedWindow() == window &&
-                   (!GetParam().windowManager || client.ActivationRequested(window));
+                   (GetParam().windowManager == WindowManager::Absent ||
+                    client.ActivationRequested(window));
         },
         kWait));
 
     ::Display* x = client.Raw();
-    if (GetParam().disturbance == Disturbance::Minimised)
-        XIconifyWindow(x, window, DefaultScreen(x));
-    else
-        XUnmapWindow(x, window);
+    switch (GetParam().disturbance) {
+        case Disturbance::Minimised:
+            XIconifyWindow(x, window, DefaultScreen(x));
+            break;
+        case Disturbance::Withdrawn:
+            XUnmapWindow(x, window);
+            break;
+        case Disturbance::OnAnotherDesktop: {
+            XEvent move = {};
+            move.xclient.type = ClientMessage;
+            move.xclient.window = window;
+            move.xclient.message_type = client.InternAtom("_NET_WM_DESKTOP");
+            move.xclient.format = 32;
+            move.xclient.data.l[0] = 2;
+            move.xclient.data.l[1] = 2;  // from a pager
+            XSendEvent(x, client.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &move);
+            break;
+        }
+    }
     XFlush(x);
     ASSERT_TRUE(client.WaitUntil([&] { return !Viewable(client, window); }, kWait));
 
@@ -202,6 +221,18 @@ TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
     EXPECT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait))
         << "the window stayed off the screen";
     EXPECT_EQ(std::vector<Window>{window}, MoravelWindows(client));
+    if (GetParam().windowManager == WindowManager::Openbox) {
+        // On the desktop the user looks at, and active there.
+        EXPECT_TRUE(client.WaitUntil(
+            [&] {
+                return client.Property32(client.Root(), "_NET_ACTIVE_WINDOW") ==
+                       std::vector<unsigned long>{window};
+            },
+            kWait))
+            << "not activated";
+        EXPECT_EQ(client.Property32(window, "_NET_WM_DESKTOP"),
+                  client.Property32(client.Root(), "_NET_CURRENT_DESKTOP"));
+    }
 
     client.SendDeleteWindow(window);
     ASSERT_TRUE(session->Process().WaitExit(kWait));
@@ -210,9 +241,137 @@ TEST_P(SingleLaunchBringsBack, AWindowThatLeftTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, SingleLaunchBringsBack,
-    ::testing::Values(RelaunchCase{"MinimisedUnderOpenbox", true, Disturbance::Minimised},
-                      RelaunchCase{"Withdrawn", false, Disturbance::Withdrawn}),
+    ::testing::Values(RelaunchCase{"MinimisedUnderOpenbox", WindowManager::Openbox,
+                                   Disturbance::Minimised},
+                      RelaunchCase{"OnAnotherDesktopUnderOpenbox", WindowManager::Openbox,
+                                   Disturbance::OnAnotherDesktop},
+                      RelaunchCase{"Withdrawn", WindowManager::Absent, Disturbance::Withdrawn}),
     [](const auto& info) { return std::string(info.param.name); });
+
+bool Urgent(XClient& client, Window window) {
+    XWMHints* hints = XGetWMHints(client.Raw(), window);
+    const bool urgent = hints != nullptr && (hints->flags & XUrgencyHint) != 0;
+    if (hints != nullptr)
+        XFree(hints);
+    return urgent;
+}
+
+// A window manager of ICCCM alone gives the focus itself, here to the window
+// under the pointer: Moravel takes it neither when it opens nor when it is
+// launched again, then it asks for attention; and focus goes back to the
+// pointer, not nowhere, when it ends.
+TEST(SingleLaunch, UnderTwmTheFocusIsTheWindowManagers) {
+    std::string error;
+    XvfbOptions server;
+    server.windowManager = WindowManager::Twm;
+    std::unique_ptr<AppSession> session = AppSession::Prepare(&error, server);
+    ASSERT_TRUE(session) << error;
+    XClient& client = session->Client();
+    ::Display* x = client.Raw();
+    const Window bystander = XCreateSimpleWindow(x, client.Root(), 600, 400, 300, 300, 0, 0, 0);
+    XClassHint name = {const_cast<char*>("bystander"), const_cast<char*>("Bystander")};
+    XSetClassHint(x, bystander, &name);
+    XSizeHints place = {};
+    place.flags = PPosition;
+    place.x = 600;
+    place.y = 400;
+    XSetWMNormalHints(x, bystander, &place);
+    XWMHints input = {};
+    input.flags = InputHint;
+    input.input = True;
+    XSetWMHints(x, bystander, &input);
+    XMapWindow(x, bystander);
+    ASSERT_EQ(bystander,
+              client.WaitForWindow([bystander](Window w) { return w == bystander; }, kWait));
+    XWarpPointer(x, None, bystander, 0, 0, 0, 0, 150, 150);
+    XSync(x, False);
+    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == bystander; }, kWait))
+        << "twm did not focus the window under the pointer";
+
+    ASSERT_TRUE(session->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, {}, &error)) << error;
+    const Window window = session->WaitForWindow(kWait);
+    ASSERT_NE(0u, window) << session->Stderr();
+    client.Watch(window);
+    ASSERT_TRUE(client.WaitUntil([&] { return Viewable(client, window); }, kWait));
+    // What the program does on mapping has reached the server once it
+    // answers a ping.
+    ASSERT_TRUE(client.Ping(window, kWait));
+    EXPECT_EQ(bystander, client.FocusedWindow()) << "the new window took the focus";
+
+    kit::test::TempFolder folder;
+    std::unique_ptr<ChildProcess> second =
+        ChildProcess::Launch(MoravelOn(session->DisplayName(), folder, "second"), &error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_TRUE(second->WaitExit(kWait));
+    EXPECT_EQ(0, second->ExitCode());
+    EXPECT_TRUE(client.WaitUntil([&] { return Urgent(client, window); }, kWait))
+        << "a relaunch that could not bring the focus asked for no attention";
+    EXPECT_EQ(bystander, client.FocusedWindow());
+
+    // The user goes to it: it has the focus and asks for nothing more.
+    XWarpPointer(x, None, window, 0, 0, 0, 0, 60, 20);
+    XSync(x, False);
+    EXPECT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == window; }, kWait));
+    EXPECT_TRUE(client.WaitUntil([&] { return !Urgent(client, window); }, kWait));
+
+    client.SendDeleteWindow(window);
+    ASSERT_TRUE(session->Process().WaitExit(kWait));
+    EXPECT_EQ(0, session->Process().ExitCode());
+    XSync(x, False);
+    EXPECT_NE(static_cast<Window>(None), client.FocusedWindow()) << "the keyboard went nowhere";
+}
+
+// A launcher's startup notification ends once the window shows, and for a
+// later launch once it handed over; the window carries the launch's id and
+// its time, and every window of the program is led by one leader.
+TEST(SingleLaunch, EndsTheLaunchersFeedback) {
+    std::string error;
+    std::unique_ptr<AppSession> session = AppSession::Prepare(&error);
+    ASSERT_TRUE(session) << error;
+    const std::string first = "test-launcher/moravel/1-0-host_TIME5";
+    ASSERT_TRUE(session->Launch(ProgramUnderTest(MORAVEL_BINARY), {},
+                                {{"DESKTOP_STARTUP_ID", first}}, &error))
+        << error;
+    XClient& client = session->Client();
+    const Window window = session->WaitForWindow(kWait);
+    ASSERT_NE(0u, window) << session->Stderr();
+    auto said = [&](const std::string& message) {
+        const std::vector<std::string>& messages = client.StartupMessages();
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    };
+    Deadline deadline(kWait);
+    XEvent event;
+    while (!said("remove: ID=\"" + first + "\"") && client.NextEvent(&event, deadline)) {
+    }
+    EXPECT_TRUE(said("remove: ID=\"" + first + "\"")) << "no remove message";
+    std::vector<unsigned long> userTime = client.Property32(window, "_NET_WM_USER_TIME");
+    EXPECT_EQ(userTime, std::vector<unsigned long>{5});
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(client.Raw(), window, client.InternAtom("_NET_STARTUP_ID"), 0, 256, False,
+                       client.InternAtom("UTF8_STRING"), &type, &format, &items, &after, &data);
+    EXPECT_EQ(first, data != nullptr ? std::string(reinterpret_cast<char*>(data), items) : "");
+    if (data != nullptr)
+        XFree(data);
+
+    kit::test::TempFolder folder;
+    LaunchOptions later = MoravelOn(session->DisplayName(), folder, "second");
+    later.env["DESKTOP_STARTUP_ID"] = "second_TIME9";
+    std::unique_ptr<ChildProcess> second = ChildProcess::Launch(later, &error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_TRUE(second->WaitExit(kWait));
+    EXPECT_EQ(0, second->ExitCode());
+    deadline = Deadline(kWait);
+    while (!said("remove: ID=\"second_TIME9\"") && client.NextEvent(&event, deadline)) {
+    }
+    EXPECT_TRUE(said("remove: ID=\"second_TIME9\"")) << "the later launch left its feedback";
+
+    client.SendDeleteWindow(window);
+    ASSERT_TRUE(session->Process().WaitExit(kWait));
+}
 
 // An instance whose window another client destroyed cannot be seen or used:
 // it ends as if closed, and so does not swallow later launches.

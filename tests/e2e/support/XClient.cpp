@@ -84,6 +84,20 @@ bool XClient::NextEvent(XEvent* event, const Deadline& deadline) {
     if (event->type == ClientMessage &&
         event->xclient.message_type == XInternAtom(fDisplay, "_NET_ACTIVE_WINDOW", False))
         fActivationRequests.insert(event->xclient.window);
+    // Startup notification: texts in pieces of 20 bytes, each sender's
+    // pieces joined until the NUL byte that ends a text.
+    if (event->type == ClientMessage && event->xclient.format == 8 &&
+        (event->xclient.message_type == XInternAtom(fDisplay, "_NET_STARTUP_INFO_BEGIN", False) ||
+         event->xclient.message_type == XInternAtom(fDisplay, "_NET_STARTUP_INFO", False))) {
+        std::string& text = fStartupPieces[event->xclient.window];
+        const char* bytes = event->xclient.data.b;
+        const size_t length = strnlen(bytes, 20);
+        text.append(bytes, length);
+        if (length < 20) {
+            fStartupMessages.push_back(text);
+            fStartupPieces.erase(event->xclient.window);
+        }
+    }
     return true;
 }
 
@@ -113,11 +127,54 @@ std::vector<Window> XClient::TopLevelWindows() {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(fDisplay, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable && !attributes.override_redirect)
-            windows.push_back(children[i]);
+            windows.push_back(ClientIn(children[i]));
     }
     if (children != nullptr)
         XFree(children);
     return windows;
+}
+
+Window XClient::ClientIn(Window window) {
+    // A window manager of ICCCM alone puts its clients in frames of its own
+    // and marks them with WM_STATE, which may come after the frame shows;
+    // the program set WM_CLASS before it asked for the map. Without a window
+    // manager the top-level window is the client.
+    const Atom wmState = InternAtom("WM_STATE");
+    Window named = None;
+    std::vector<Window> level = {window};
+    for (int depth = 0; depth < 3 && !level.empty(); depth++) {
+        std::vector<Window> below;
+        for (Window candidate : level) {
+            if (HasProperty(candidate, wmState))
+                return candidate;
+            if (named == None && HasProperty(candidate, XA_WM_CLASS))
+                named = candidate;
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(fDisplay, candidate, &root, &parent, &children, &count) != 0) {
+                below.insert(below.end(), children, children + count);
+                if (children != nullptr)
+                    XFree(children);
+            }
+        }
+        level = std::move(below);
+    }
+    return named != None ? named : window;
+}
+
+bool XClient::HasProperty(Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(fDisplay, window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                       &items, &after, &data);
+    if (data != nullptr)
+        XFree(data);
+    return type != None;
 }
 
 Window XClient::WaitForWindow(const std::function<bool(Window)>& match, milliseconds timeout) {

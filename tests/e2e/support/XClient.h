@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -100,13 +101,21 @@ public:
     // Whether some client asked the window manager to activate `window`
     // (_NET_ACTIVE_WINDOW), among the events read so far.
     bool ActivationRequested(Window window) const;
+    // The startup notification texts that NextEvent saw, in order.
+    const std::vector<std::string>& StartupMessages() const { return fStartupMessages; }
 
 private:
     explicit XClient(::Display* display, int damageEventBase);
+    // The client window in a top-level window, which may be a window
+    // manager's frame.
+    Window ClientIn(Window window);
+    bool HasProperty(Window window, Atom property);
 
     ::Display* fDisplay;
     int fDamageEventBase;
     std::set<Window> fActivationRequests;
+    std::map<Window, std::string> fStartupPieces;  // by sender, until complete
+    std::vector<std::string> fStartupMessages;
     long fPings = 0;
 };
 

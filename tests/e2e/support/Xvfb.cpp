@@ -79,20 +79,26 @@ std::string ReadDisplayNumber(int fd, const Deadline& deadline) {
     }
 }
 
-// Waits until a window manager announces itself on the root window
-// (_NET_SUPPORTING_WM_CHECK) and then answers a request, which openbox does
-// only once its start-up is over and it manages every new window.
-bool WaitForWindowManager(const std::string& name, const Deadline& deadline) {
+// Waits until a window manager manages the screen: one of EWMH announces
+// itself on the root window (_NET_SUPPORTING_WM_CHECK), any other has taken
+// the root's redirection; then it answers a request, which openbox does only
+// once its start-up is over and it manages every new window.
+bool WaitForWindowManager(const std::string& name, bool ewmh, const Deadline& deadline) {
     std::unique_ptr<XClient> client = XClient::Connect(name);
     if (!client)
         return false;
     const milliseconds left(deadline.RemainingMs());
     return client->WaitUntil(
                [&] {
-                   return !client->Property32(client->Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+                   if (ewmh)
+                       return !client->Property32(client->Root(), "_NET_SUPPORTING_WM_CHECK")
+                                   .empty();
+                   XWindowAttributes root;
+                   return XGetWindowAttributes(client->Raw(), client->Root(), &root) != 0 &&
+                          (root.all_event_masks & SubstructureRedirectMask) != 0;
                },
                left) &&
-           client->SyncWithWindowManager(milliseconds(deadline.RemainingMs()));
+           (!ewmh || client->SyncWithWindowManager(milliseconds(deadline.RemainingMs())));
 }
 
 }  // namespace
@@ -125,7 +131,8 @@ std::unique_ptr<Xvfb> Xvfb::Start(std::string* error, const XvfbOptions& options
                        std::to_string(childFd),
                        "-screen",
                        "0",
-                       "1024x768x" + std::to_string(options.depth),
+                       std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+                           std::to_string(options.depth),
                        "-nolisten",
                        "tcp",
                        "-noreset"};
@@ -151,22 +158,32 @@ std::unique_ptr<Xvfb> Xvfb::Start(std::string* error, const XvfbOptions& options
         return fail("Xvfb did not come up: " + ReadFile(xvfb->fLogDir / "xvfb.log"));
     xvfb->fName = ":" + number;
 
-    if (options.windowManager) {
+    if (options.windowManager != WindowManager::Absent) {
         // Its settings and caches stay in the test's folder.
+        const bool openbox = options.windowManager == WindowManager::Openbox;
+        const std::string name = openbox ? "openbox" : "twm";
         LaunchOptions manager;
-        manager.argv = {"openbox", "--sm-disable"};
+        if (openbox) {
+            manager.argv = {"openbox", "--sm-disable"};
+        } else {
+            // Windows placed where their programs ask, rather than by the
+            // user with the mouse.
+            const std::string settings = xvfb->fLogDir / "twmrc";
+            std::ofstream(settings) << "UsePPosition \"on\"\nRandomPlacement\n";
+            manager.argv = {"twm", "-f", settings};
+        }
         manager.env["DISPLAY"] = xvfb->fName;
         manager.env["HOME"] = xvfb->fLogDir.Path();
         manager.env["XDG_CONFIG_HOME"] = xvfb->fLogDir / "config";
         manager.env["XDG_CACHE_HOME"] = xvfb->fLogDir / "cache";
         manager.env["XDG_DATA_HOME"] = xvfb->fLogDir / "data";
-        manager.stderrPath = xvfb->fLogDir / "openbox.log";
+        manager.stderrPath = xvfb->fLogDir / (name + ".log");
         std::string why;
         xvfb->fWindowManager = ChildProcess::Launch(manager, &why);
         if (!xvfb->fWindowManager)
-            return fail(why + " (Debian package openbox)");
-        if (!WaitForWindowManager(xvfb->fName, Deadline(kStartTimeout)))
-            return fail("openbox did not come up: " + ReadFile(xvfb->fLogDir / "openbox.log"));
+            return fail(why + " (Debian package " + name + ")");
+        if (!WaitForWindowManager(xvfb->fName, openbox, Deadline(kStartTimeout)))
+            return fail(name + " did not come up: " + ReadFile(xvfb->fLogDir / (name + ".log")));
     }
     return xvfb;
 }

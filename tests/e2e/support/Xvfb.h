@@ -1,6 +1,6 @@
 // A private virtual X server for one test: Xvfb on the first free display,
-// 1024 x 768 at the depth asked (24 bits unless told), no TCP, optionally with
-// a window manager (openbox) managing it. Stopped when the object goes.
+// 1024 x 768 at 24 bits unless told, no TCP, optionally with a window manager
+// managing it. Stopped when the object goes.
 #ifndef E2E_XVFB_H
 #define E2E_XVFB_H
 
@@ -12,9 +12,18 @@
 
 namespace e2e {
 
+enum class WindowManager {
+    Absent,
+    Openbox,  // of EWMH, with four desktops
+    Twm,      // of ICCCM alone, focus following the pointer
+};
+
 struct XvfbOptions {
-    int depth = 24;              // 8 gives a PseudoColor screen, 16 and 30 true colour
-    bool windowManager = false;  // openbox, started and managing before Start returns
+    int depth = 24;  // 8 gives a PseudoColor screen, 16 and 30 true colour
+    int width = 1024;
+    int height = 768;
+    // Started and managing every new window before Start returns.
+    WindowManager windowManager = WindowManager::Absent;
 };
 
 class Xvfb {
