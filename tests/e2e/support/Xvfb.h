@@ -1,6 +1,7 @@
 // A private virtual X server for one test: Xvfb on the first free display,
 // 1024 x 768 at the depth asked (24 bits unless told), no TCP, optionally with
-// a window manager (openbox) managing it. Stopped when the object goes.
+// a second screen or a window manager (openbox) managing it. Stopped when the
+// object goes.
 #ifndef E2E_XVFB_H
 #define E2E_XVFB_H
 
@@ -15,6 +16,7 @@ namespace e2e {
 struct XvfbOptions {
     int depth = 24;              // 8 gives a PseudoColor screen, 16 and 30 true colour
     bool windowManager = false;  // openbox, started and managing before Start returns
+    bool secondScreen = false;   // screen 1 (":N.1") beside screen 0, 800 x 600
 };
 
 class Xvfb {
