@@ -4,7 +4,13 @@
 #include <Resources.h>
 
 #include "graphics/SystemPalette.h"
+#include "interface/IconFiles.h"
 #include "storage/AppResources.h"
+#include "support/InstallPrefix.h"
+
+#include <errno.h>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -21,18 +27,34 @@ const IconResource kIconResources[] = {
     {'MICN', "BEOS:M:STD_ICON", 16},
 };
 
+// The sizes of the icon theme that task bars and window switchers ask for.
+// Larger ones would make the window's icon property too large to send in
+// one request to a server without big requests.
+const int32 kThemeSizes[] = {16, 32, 48, 64, 128};
+
 std::vector<WindowIcon> ReadIcons() {
     std::vector<WindowIcon> icons;
+    int32 largest = 0;
     BResources* resources = AppResources();
-    if (resources->InitCheck() != B_OK)
-        return icons;
-    for (const IconResource& wanted : kIconResources) {
-        size_t size = 0;
-        const void* data = resources->LoadResource(wanted.type, wanted.name, &size);
-        if (data != nullptr && size == static_cast<size_t>(wanted.size) * wanted.size)
-            icons.push_back(
-                IconFromCmap8(static_cast<const uint8*>(data), wanted.size, wanted.size));
+    if (resources->InitCheck() == B_OK) {
+        for (const IconResource& wanted : kIconResources) {
+            size_t size = 0;
+            const void* data = resources->LoadResource(wanted.type, wanted.name, &size);
+            if (data != nullptr && size == static_cast<size_t>(wanted.size) * wanted.size) {
+                icons.push_back(
+                    IconFromCmap8(static_cast<const uint8*>(data), wanted.size, wanted.size));
+                largest = std::max(largest, wanted.size);
+            }
+        }
     }
+    // Larger ones from the program's icons in the theme, installed beside it.
+    std::vector<int32> larger;
+    for (int32 size : kThemeSizes) {
+        if (size > largest)
+            larger.push_back(size);
+    }
+    for (WindowIcon& icon : ReadThemeIcons(InstallPrefix(), program_invocation_short_name, larger))
+        icons.push_back(std::move(icon));
     return icons;
 }
 

@@ -105,8 +105,8 @@ public:
 
     // The screen that this display's windows share with other processes,
     // named the same however it was spelt (":1", ":1.0" and "unix:1" are one
-    // X server); empty when the windows are private to the process, as the
-    // offscreen display's are.
+    // screen of an X server, ":1.1" is another); empty when the windows are
+    // private to the process, as the offscreen display's are.
     virtual std::string SharedScreen() const { return ""; }
 
     // Device pixels per platform pixel, in each direction: 2 on a high-DPI

@@ -379,9 +379,9 @@ void X11Display::Flush() {
     WakeIfQueued();
 }
 
-std::string X11ServerName(const std::string& name) {
+std::string X11ScreenName(const std::string& name, int screen) {
     const size_t colon = name.rfind(':');
-    if (colon == std::string::npos || colon + 1 >= name.size())
+    if (colon == std::string::npos || colon + 1 >= name.size() || screen < 0)
         return "";
     std::string host = name.substr(0, colon);
     if (host == "unix" || host == "unix/")
@@ -391,11 +391,12 @@ std::string X11ServerName(const std::string& name) {
         return "";
     // Xlib reads the number as a number: ":0120" is ":120".
     number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
-    return host + ":" + number;
+    return host + ":" + number + "." + std::to_string(screen);
 }
 
 std::string X11Display::SharedScreen() const {
-    return X11ServerName(DisplayString(fDisplay));
+    // Each screen has windows of its own, and so an instance of its own.
+    return X11ScreenName(DisplayString(fDisplay), DefaultScreen(fDisplay));
 }
 
 void X11Display::GetScreenSize(int32* width, int32* height) {

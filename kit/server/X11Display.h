@@ -30,10 +30,12 @@ class X11Window;
 // fills `error` with one line for the user when that fails.
 std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
 
-// The X server that a DISPLAY value names, one spelling for each server:
-// "host:N" with the screen number dropped, and no host for a local server
-// (":N", "unix:N" and "unix/:N" are ":N"). Empty when `name` is no DISPLAY value.
-std::string X11ServerName(const std::string& name);
+// The screen `screen` of the X server that a DISPLAY value names, one
+// spelling for each: "host:N.S", with no host for a local server. The screen
+// is the one the opened connection reports, which Xlib took from `name` or
+// made 0: ":N", ":N.0" and "unix:N" open as ":N.0"; ":N.1" is another screen.
+// Empty when `name` is no DISPLAY value.
+std::string X11ScreenName(const std::string& name, int screen);
 
 // The scale of a desktop, as other X11 toolkits take it: GDK_SCALE when it is
 // a whole number from 1 up, else Xft.dpi from the server's resource database

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <ostream>
 
 namespace e2e {
@@ -170,46 +171,69 @@ TEST_P(MoravelDesktopTest, ShowsItsWindowInPlaceInItsOwnColours) {
     }
 }
 
-// Task bars show the program's own icons, 32 x 32 and 16 x 16: their
-// pictures, through the platform's palette, with their transparent parts.
+// Task bars show the program's own icons: 32 x 32 and 16 x 16 from its
+// resources, through the platform's palette, with their transparent parts;
+// 48, 64 and 128 from the icon theme in the build tree, colours and alpha as
+// the files have them. Each is one of the PNGs the icons are made from.
 TEST_P(MoravelDesktopTest, CarriesItsOwnIcons) {
     const std::vector<unsigned long> property =
         fSession->Client().Property32(fWindow, "_NET_WM_ICON");
-    size_t at = 0;
-    for (int size : {32, 16}) {
+    // Where each size's pixels begin in the property.
+    std::map<int, size_t> found;
+    for (size_t at = 0; at < property.size();) {
+        ASSERT_LE(at + 2, property.size());
+        const int size = static_cast<int>(property[at]);
+        EXPECT_EQ(property[at + 1], property[at]) << "an icon that is not square";
+        EXPECT_TRUE(found.emplace(size, at + 2).second) << "two icons of " << size;
+        at += 2 + property[at] * property[at + 1];
+        ASSERT_LE(at, property.size()) << "the icon of " << size << " runs past the end";
+    }
+    const std::map<int, bool> sizes = {
+        {16, true}, {32, true}, {48, false}, {64, false}, {128, false}};  // from the palette?
+    ASSERT_EQ(sizes.size(), found.size());
+    for (const auto& [size, paletted] : sizes) {
         SCOPED_TRACE("icon " + std::to_string(size));
-        ASSERT_GE(property.size(), at + 2 + size * size);
-        EXPECT_EQ(property[at], static_cast<unsigned long>(size));
-        EXPECT_EQ(property[at + 1], static_cast<unsigned long>(size));
+        ASSERT_EQ(1u, found.count(size));
+        const unsigned long* shown = property.data() + found[size];
         Surface source(cairo_image_surface_create_from_png(
             (std::string(MORAVEL_IMAGES_DIR) + "/icon-" + std::to_string(size) + ".png").c_str()));
         ASSERT_EQ(cairo_surface_status(source.get()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(source.get()), size);
         const unsigned char* data = cairo_image_surface_get_data(source.get());
         const int stride = cairo_image_surface_get_stride(source.get());
         int opaque = 0;
         for (int y = 0; y < size; y++) {
             for (int x = 0; x < size; x++) {
+                // Cairo's pixels are multiplied by alpha, the icon's are not.
                 const uint32_t expected = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
-                const unsigned long shown = property[at + 2 + y * size + x];
+                const unsigned long pixel = shown[y * size + x];
                 const unsigned alpha = expected >> 24;
-                if (alpha < 128) {
-                    ASSERT_EQ(shown >> 24, 0u) << "at " << x << "," << y;
+                opaque += alpha >= 128;
+                if (!paletted) {
+                    ASSERT_EQ(pixel >> 24, alpha) << "at " << x << "," << y;
+                    for (int shift : {16, 8, 0}) {
+                        const int want = static_cast<int>((expected >> shift) & 0xff);
+                        const int got =
+                            static_cast<int>((((pixel >> shift) & 0xff) * alpha + 127) / 255);
+                        ASSERT_LE(std::abs(want - got), 1) << "at " << x << "," << y;
+                    }
                     continue;
                 }
-                opaque++;
-                ASSERT_EQ(shown >> 24, 0xffu) << "at " << x << "," << y;
+                if (alpha < 128) {
+                    ASSERT_EQ(pixel >> 24, 0u) << "at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(pixel >> 24, 0xffu) << "at " << x << "," << y;
                 for (int shift : {16, 8, 0}) {
                     const int want =
                         static_cast<int>((((expected >> shift) & 0xff) * 255 + alpha / 2) / alpha);
-                    const int got = static_cast<int>((shown >> shift) & 0xff);
+                    const int got = static_cast<int>((pixel >> shift) & 0xff);
                     ASSERT_LE(std::abs(want - got), 0x28) << "at " << x << "," << y;
                 }
             }
         }
         EXPECT_GT(opaque, size * size / 4);
-        at += 2 + size * size;
     }
-    EXPECT_EQ(property.size(), at);
 }
 
 // A row shows as selected when no pixel across the list is white.

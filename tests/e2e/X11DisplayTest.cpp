@@ -242,30 +242,37 @@ TEST_F(X11DisplayTest, ScreenSizeIsTheServers) {
     EXPECT_EQ(height, 768);
 }
 
-// Single launch keys on the server, so every spelling of one must agree.
-TEST(X11ServerNameTest, OneNamePerServer) {
+// Single launch keys on the screen, so every spelling of one must agree, and
+// two screens of one server must not.
+TEST(X11ScreenNameTest, OneNamePerScreen) {
     const struct {
         const char* display;
-        const char* server;
+        int screen;  // as the opened connection reports it
+        const char* name;
     } cases[] = {
-        {":44", ":44"},
-        {":44.0", ":44"},
-        {"unix:44", ":44"},
-        {"unix:44.1", ":44"},
-        {"unix/:44", ":44"},
-        {"otherhost:44.0", "otherhost:44"},
-        {"otherhost:44", "otherhost:44"},
-        {":0120", ":120"},
-        {"unix:0044.0", ":44"},
-        {":00", ":0"},
-        {"[::1]:3", "[::1]:3"},
-        {"", ""},
-        {":", ""},
-        {"44", ""},
-        {":x", ""},
+        {":44", 0, ":44.0"},
+        {":44.0", 0, ":44.0"},
+        {":44.1", 1, ":44.1"},
+        {"unix:44", 0, ":44.0"},
+        {"unix:44.1", 1, ":44.1"},
+        {"unix/:44", 0, ":44.0"},
+        {"otherhost:44.0", 0, "otherhost:44.0"},
+        {"otherhost:44.2", 2, "otherhost:44.2"},
+        {"otherhost:44", 0, "otherhost:44.0"},
+        {":0120", 0, ":120.0"},
+        {"unix:0044.01", 1, ":44.1"},
+        {":00", 0, ":0.0"},
+        {"[::1]:3", 0, "[::1]:3.0"},
+        {":44", -1, ""},
+        {"", 0, ""},
+        {":", 0, ""},
+        {"44", 0, ""},
+        {":x", 0, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.server, kit::X11ServerName(c.display)) << c.display;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.name, kit::X11ScreenName(c.display, c.screen))
+            << c.display << " screen " << c.screen;
+    }
 }
 
 // A window asked for at (x, y) lies all inside the area, as near as it can.
@@ -335,13 +342,27 @@ TEST(X11ScaleTest, GdkScaleElseXftDpiInStepsOf96) {
     }
 }
 
-TEST_F(X11DisplayTest, SharedScreenIsTheSameForEverySpellingOfTheServer) {
+// The screen comes from the connection: each spelling of a server with two
+// screens opens the screen it names, or screen 0.
+TEST(X11SharedScreenTest, NamesTheScreenThatWasOpened) {
     std::string error;
-    const std::string spelling = "unix" + fServer->Name() + ".0";
-    std::unique_ptr<kit::Display> other = kit::OpenX11Display(spelling.c_str(), &error);
-    ASSERT_TRUE(other) << error;
-    EXPECT_EQ(fServer->Name(), fDisplay->SharedScreen());
-    EXPECT_EQ(fDisplay->SharedScreen(), other->SharedScreen());
+    XvfbOptions options;
+    options.secondScreen = true;
+    std::unique_ptr<Xvfb> server = Xvfb::Start(&error, options);
+    ASSERT_TRUE(server) << error;
+    const std::string& n = server->Name();
+    const struct {
+        std::string display;
+        std::string screen;
+    } cases[] = {
+        {n, n + ".0"},        {n + ".0", n + ".0"},          {"unix" + n, n + ".0"},
+        {n + ".1", n + ".1"}, {"unix" + n + ".1", n + ".1"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<kit::Display> display = kit::OpenX11Display(c.display.c_str(), &error);
+        ASSERT_TRUE(display) << c.display << ": " << error;
+        EXPECT_EQ(c.screen, display->SharedScreen()) << c.display;
+    }
 }
 
 TEST_F(X11DisplayTest, TitleAndPlaceChangeOnScreen) {

@@ -46,8 +46,8 @@ LaunchOptions MoravelOn(const std::string& display, const kit::test::TempFolder&
     return options;
 }
 
-// The second launch names the same X server as the first, spelt as given
-// (the first runs on ":N").
+// The second launch names the same screen as the first, spelt as given (the
+// first runs on ":N", screen 0).
 class SingleLaunchSpelling : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SingleLaunchSpelling, SecondLaunchBringsTheWindowForwardAndExits) {
@@ -105,6 +105,62 @@ TEST_P(SingleLaunchSpelling, SecondLaunchBringsTheWindowForwardAndExits) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, SingleLaunchSpelling, ::testing::Values(":N", ":N.0", "unix:N"),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// Each screen of a display keeps its own instance: a launch on screen 0 while
+// the program runs on screen 1 shows its window on screen 0, where the user
+// looks, and a launch on screen 1 again is handed over to the instance there.
+TEST(SingleLaunch, EachScreenHasItsOwnInstance) {
+    std::string error;
+    XvfbOptions options;
+    options.secondScreen = true;
+    std::unique_ptr<Xvfb> server = Xvfb::Start(&error, options);
+    ASSERT_TRUE(server) << error;
+    const std::string screen0 = server->Name() + ".0";
+    const std::string screen1 = server->Name() + ".1";
+    std::unique_ptr<XClient> client0 = XClient::Connect(screen0, &error);
+    ASSERT_TRUE(client0) << error;
+    std::unique_ptr<XClient> client1 = XClient::Connect(screen1, &error);
+    ASSERT_TRUE(client1) << error;
+    kit::test::TempFolder folder;
+
+    std::unique_ptr<ChildProcess> first =
+        ChildProcess::Launch(MoravelOn(screen1, folder, "first"), &error);
+    ASSERT_TRUE(first) << error;
+    const Window window1 = client1->WaitForWindowOf(first->Pid(), kWait);
+    ASSERT_NE(0u, window1) << ReadFile(folder / "first.stderr");
+
+    std::unique_ptr<ChildProcess> second =
+        ChildProcess::Launch(MoravelOn(screen0, folder, "second"), &error);
+    ASSERT_TRUE(second) << error;
+    const Window window0 = client0->WaitForWindowOf(second->Pid(), kWait);
+    ASSERT_NE(0u, window0) << "no window on screen 0: " << ReadFile(folder / "second.stderr");
+    EXPECT_FALSE(second->WaitExit(milliseconds(0))) << "the launch on screen 0 ended";
+    EXPECT_EQ(std::vector<Window>{window0}, MoravelWindows(*client0));
+
+    std::unique_ptr<ChildProcess> third =
+        ChildProcess::Launch(MoravelOn(screen1, folder, "third"), &error);
+    ASSERT_TRUE(third) << error;
+    ASSERT_TRUE(third->WaitExit(kWait)) << "the launch on screen 1 again keeps running";
+    EXPECT_TRUE(third->ExitedNormally());
+    EXPECT_EQ(0, third->ExitCode());
+    EXPECT_EQ("", ReadFile(folder / "third.stderr"));
+    EXPECT_EQ(std::vector<Window>{window1}, MoravelWindows(*client1));
+    EXPECT_EQ(std::vector<Window>{window0}, MoravelWindows(*client0));
+
+    // Both instances run on, each on its screen, until closed.
+    const struct {
+        XClient* client;
+        Window window;
+        ChildProcess* process;
+    } instances[] = {{client0.get(), window0, second.get()}, {client1.get(), window1, first.get()}};
+    for (const auto& instance : instances) {
+        EXPECT_FALSE(instance.process->WaitExit(milliseconds(0)));
+        instance.client->SendDeleteWindow(instance.window);
+        ASSERT_TRUE(instance.process->WaitExit(kWait));
+        EXPECT_TRUE(instance.process->ExitedNormally());
+        EXPECT_EQ(0, instance.process->ExitCode());
+    }
+}
 
 // A frozen instance cannot answer: the new launch passes it over and opens
 // a window of its own, saying so.

@@ -136,6 +136,10 @@ std::unique_ptr<Xvfb> Xvfb::Start(std::string* error, const XvfbOptions& options
                        "-nolisten",
                        "tcp",
                        "-noreset"};
+        if (options.secondScreen) {
+            server.argv.insert(server.argv.end(),
+                               {"-screen", "1", "800x600x" + std::to_string(options.depth)});
+        }
         server.stderrPath = xvfb->fLogDir / "xvfb.log";
         server.inherit[pipeFds[1]] = childFd;
         std::string why;

@@ -1,6 +1,6 @@
 // A private virtual X server for one test: Xvfb on the first free display,
-// 1024 x 768 at 24 bits unless told, no TCP, optionally with a window manager
-// managing it. Stopped when the object goes.
+// 1024 x 768 at 24 bits unless told, no TCP, optionally with a second screen
+// and a window manager managing it. Stopped when the object goes.
 #ifndef E2E_XVFB_H
 #define E2E_XVFB_H
 
@@ -24,6 +24,7 @@ struct XvfbOptions {
     int height = 768;
     // Started and managing every new window before Start returns.
     WindowManager windowManager = WindowManager::Absent;
+    bool secondScreen = false;  // screen 1 (":N.1") beside screen 0, 800 x 600
 };
 
 class Xvfb {
