@@ -339,6 +339,14 @@ TEST(SingleLaunch, UnderTwmTheFocusIsTheWindowManagers) {
     XMapWindow(x, bystander);
     ASSERT_EQ(bystander,
               client.WaitForWindow([bystander](Window w) { return w == bystander; }, kWait));
+    // Once twm manages it, the pointer comes in from the empty root window.
+    ASSERT_TRUE(client.WaitUntil(
+        [&] {
+            return Viewable(client, bystander) &&
+                   client.HasProperty(bystander, client.InternAtom("WM_STATE"));
+        },
+        kWait));
+    XWarpPointer(x, None, client.Root(), 0, 0, 0, 0, 1000, 20);
     XWarpPointer(x, None, bystander, 0, 0, 0, 0, 150, 150);
     XSync(x, False);
     ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == bystander; }, kWait))

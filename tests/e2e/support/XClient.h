@@ -63,6 +63,7 @@ public:
     // A property of 32-bit items (CARDINAL, ATOM, the Motif hints, ...).
     std::vector<unsigned long> Property32(Window window, const char* name);
     std::string AtomName(Atom atom);
+    bool HasProperty(Window window, Atom property);
     Atom InternAtom(const char* name);
 
     // Sends what a window manager's close box sends: WM_DELETE_WINDOW.
@@ -109,7 +110,6 @@ private:
     // The client window in a top-level window, which may be a window
     // manager's frame.
     Window ClientIn(Window window);
-    bool HasProperty(Window window, Atom property);
 
     ::Display* fDisplay;
     int fDamageEventBase;
