@@ -340,10 +340,14 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
         ASSERT_TRUE(client.WaitUntil([&] { return client.Geometry(about).y >= 500; }, kWait));
         ASSERT_TRUE(fSession->Click(fWindow, At(kSaveButton).x, At(kSaveButton).y));
     }
-    if (UnderOpenbox())
+    if (UnderOpenbox()) {
         client.RequestClose(fWindow);
-    else
+        ASSERT_TRUE(client.SyncWithWindowManager(kWait));
+    } else {
         client.SendDeleteWindow(fWindow);
+    }
+    // The program has had the close box's message once it answers a ping.
+    ASSERT_TRUE(client.Ping(fWindow, kWait));
 
     ASSERT_TRUE(fSession->Keys(about, {"Return"}));
     ASSERT_TRUE(client.WaitForDestroy(about, kWait)) << "the about box stayed";

@@ -72,8 +72,9 @@ TEST(Install, ProgramDesktopEntryAndIconLandWhereDesktopsLook) {
 
     const std::string entry = ReadFile(prefix + "/share/applications/moravel.desktop");
     EXPECT_EQ(0u, entry.find("[Desktop Entry]\n")) << entry;
-    for (const char* line : {"\nType=Application\n", "\nName=Moravel\n", "\nExec=moravel\n",
-                             "\nIcon=moravel\n", "\nStartupWMClass=moravel\n"})
+    for (const char* line :
+         {"\nType=Application\n", "\nName=Moravel\n", "\nExec=moravel\n", "\nIcon=moravel\n",
+          "\nStartupNotify=true\n", "\nStartupWMClass=moravel\n"})
         EXPECT_NE(std::string::npos, entry.find(line)) << line;
 
     // Each size in its own folder of the icon theme, as large as the folder
