@@ -84,6 +84,16 @@ protected:
     ~AccessibleTree() = default;
 };
 
+// A key as the keyboard gave it, for assistive technology's key listeners.
+struct AccessibleKey {
+    bool pressed;     // else released
+    uint32_t symbol;  // the key's symbol (an X keysym)
+    uint32_t code;    // its hardware code
+    uint32_t state;   // the modifier mask, X's (which ATK takes)
+    uint32_t time;    // milliseconds, the display's clock
+    char text[16];    // the UTF-8 text it types, nul-terminated; empty for none
+};
+
 class AccessibleEvents {
 public:
     // A window appeared or left (the application's children changed).
@@ -95,6 +105,13 @@ public:
     virtual void Focused(AccessibleId id) = 0;
     // The selection among the node's children changed.
     virtual void SelectionChanged(AccessibleId id) = 0;
+
+    // Whether a key listener is registered now. Cheap, from any thread.
+    virtual bool WantsKeys() = 0;
+    // Offers the key to the key listeners on the module's thread and waits
+    // for their verdict, at most about as long as the bridge waits for them;
+    // true when one consumed the key. Called without any window's lock.
+    virtual bool Key(const AccessibleKey& key) = 0;
 
 protected:
     ~AccessibleEvents() = default;

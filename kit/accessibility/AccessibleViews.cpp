@@ -10,6 +10,7 @@
 #include <Button.h>
 #include <Control.h>
 #include <ListView.h>
+#include <Message.h>
 #include <PictureButton.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
@@ -196,6 +197,35 @@ void AccessibleViews::SelectionChanged(BView* list) {
         return;
     if (std::shared_ptr<WindowEntry> entry = _Entry(list->Window()))
         events->SelectionChanged(_Id({Kind::View, entry, list, kViewKey}));
+}
+
+bool AccessibleViews::WantsKeys() {
+    AccessibleEvents* events = _Events();
+    return events != nullptr && events->WantsKeys();
+}
+
+bool AccessibleViews::KeyOffered(const BMessage& message) {
+    AccessibleEvents* events = _Events();
+    if (events == nullptr)
+        return false;
+    AccessibleKey key = {};
+    key.pressed = message.what == B_KEY_DOWN || message.what == B_UNMAPPED_KEY_DOWN;
+    int32 value = 0;
+    if (message.FindInt32("kit:keysym", &value) == B_OK)
+        key.symbol = static_cast<uint32_t>(value);
+    if (message.FindInt32("key", &value) == B_OK)
+        key.code = static_cast<uint32_t>(value);
+    if (message.FindInt32("kit:key_state", &value) == B_OK)
+        key.state = static_cast<uint32_t>(value);
+    if (message.FindInt32("kit:key_time", &value) == B_OK)
+        key.time = static_cast<uint32_t>(value);
+    // The text a key types; the platform's codes for other keys (arrows,
+    // Enter) are no text.
+    const char* bytes = nullptr;
+    if (message.FindString("bytes", &bytes) == B_OK &&
+        static_cast<unsigned char>(bytes[0]) >= 0x20 && bytes[0] != 0x7f)
+        strncpy(key.text, bytes, sizeof(key.text) - 1);
+    return events->Key(key);
 }
 
 // #pragma mark - Bookkeeping

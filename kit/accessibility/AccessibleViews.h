@@ -42,6 +42,8 @@ public:
     void WindowActivated(BWindow* window, bool active) override;
     void FocusChanged(BWindow* window, BView* view) override;
     void SelectionChanged(BView* list) override;
+    bool WantsKeys() override;
+    bool KeyOffered(const BMessage& key) override;
 
     // AccessibleTree
     bool Describe(AccessibleId id, AccessibleInfo* info) override;

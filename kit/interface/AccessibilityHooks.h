@@ -11,6 +11,7 @@
 #ifndef KIT_INTERFACE_ACCESSIBILITY_HOOKS_H
 #define KIT_INTERFACE_ACCESSIBILITY_HOOKS_H
 
+class BMessage;
 class BView;
 class BWindow;
 
@@ -32,6 +33,15 @@ public:
     virtual void FocusChanged(BWindow* window, BView* view) = 0;
     // A list view's selection changed.
     virtual void SelectionChanged(BView* list) = 0;
+
+    // Whether assistive technology listens to keys now: then every key is
+    // offered to it before the window handles it. Cheap, from any thread.
+    virtual bool WantsKeys() = 0;
+    // Offers a key message (B_KEY_DOWN, B_UNMAPPED_KEY_UP, ...) to the key
+    // listeners and waits, bounded, for their verdict: true when one of them
+    // consumed the key, which the window then drops. Called without any
+    // window's lock, as the listeners may read the windows meanwhile.
+    virtual bool KeyOffered(const BMessage& key) = 0;
 };
 
 // Installs the hooks (one set for the process, never removed).

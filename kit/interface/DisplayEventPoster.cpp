@@ -5,6 +5,7 @@
 #include <Message.h>
 
 #include "app/MessagePort.h"
+#include "interface/AccessibilityHooks.h"
 #include "interface/AppModality.h"
 #include "server/KeyCodes.h"
 
@@ -78,15 +79,30 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
             message.AddInt32("modifiers", (int32)event.modifiers);
             break;
         case InputEvent::Type::KeyDown:
-        case InputEvent::Type::KeyUp:
-            if (event.bytes.empty())
+        case InputEvent::Type::KeyUp: {
+            const bool down = event.type == InputEvent::Type::KeyDown;
+            AccessibilityHooks* hooks = GetAccessibilityHooks();
+            const bool listened = hooks != nullptr && hooks->WantsKeys();
+            // A key without bytes matters only to assistive technology.
+            if (event.bytes.empty() && !listened)
                 break;
-            message.what = event.type == InputEvent::Type::KeyDown ? B_KEY_DOWN : B_KEY_UP;
             message.AddInt64("when", when);
-            message.AddString("bytes", event.bytes);
-            message.AddInt32("raw_char", (uint8)event.bytes[0]);
             message.AddInt32("modifiers", (int32)event.modifiers);
+            if (event.bytes.empty()) {
+                message.what = down ? B_UNMAPPED_KEY_DOWN : B_UNMAPPED_KEY_UP;
+            } else {
+                message.what = down ? B_KEY_DOWN : B_KEY_UP;
+                message.AddString("bytes", event.bytes);
+                message.AddInt32("raw_char", (uint8)event.bytes[0]);
+            }
+            if (listened) {
+                message.AddInt32("key", (int32)event.keyCode);
+                message.AddInt32("kit:keysym", (int32)event.keySymbol);
+                message.AddInt32("kit:key_state", (int32)event.keyState);
+                message.AddInt32("kit:key_time", (int32)event.keyTime);
+            }
             break;
+        }
         case InputEvent::Type::CloseRequested:
         case InputEvent::Type::Destroyed:
             message.what = B_QUIT_REQUESTED;

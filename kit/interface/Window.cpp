@@ -191,11 +191,40 @@ bool BWindow::QuitRequested() {
 }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
+    const bool key = message->what == B_KEY_DOWN || message->what == B_KEY_UP ||
+                     message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP;
+    if (key) {
+        // Assistive technology hears every key first, and keeps those it
+        // takes (a screen reader's own commands).
+        kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks();
+        if (hooks != nullptr && hooks->WantsKeys()) {
+            if (_OfferKey(hooks, *message))
+                return;
+            // The focus may have moved meanwhile, and the view gone.
+            if (handler != this)
+                handler = PreferredHandler() != nullptr ? PreferredHandler() : this;
+        }
+        if (message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
+            return;
+    }
     // Input goes to the view concerned: the one it names, or the one the
     // router picks when it is sent to the window itself.
     if (fRouter->Route(message, handler))
         return;
     BLooper::DispatchMessage(message, handler);
+}
+
+bool BWindow::_OfferKey(kit::AccessibilityHooks* hooks, const BMessage& key) {
+    // The listeners may read this window's views while they decide: its
+    // locks are let go meanwhile, as while an alert's Go() waits. Its thread
+    // is the one waiting, so it cannot quit or be deleted before then.
+    int32 released = 0;
+    for (; IsLocked(); released++)
+        Unlock();
+    const bool consumed = hooks->KeyOffered(key);
+    while (released-- > 0)
+        Lock();
+    return consumed;
 }
 
 void BWindow::MessageReceived(BMessage* message) {

@@ -42,8 +42,15 @@ struct InputEvent {
     uint32 buttons = 0;  // B_PRIMARY_MOUSE_BUTTON | ... while pressed
     int32 clicks = 1;    // 2 for a double click
     float wheelY = 0;
-    std::string bytes;     // for keys
+    std::string bytes;     // for keys; empty for a key without any (a modifier)
     uint32 modifiers = 0;  // B_SHIFT_KEY | B_CONTROL_KEY | ...
+    // For keys, as the keyboard gave them, for assistive technology: the
+    // key's symbol (an X keysym), its hardware code, the modifier mask and
+    // the display's time in milliseconds.
+    uint32 keySymbol = 0;
+    uint32 keyCode = 0;
+    uint32 keyState = 0;
+    uint32 keyTime = 0;
 };
 
 // Implemented by the kit's window; told about input for its display window.

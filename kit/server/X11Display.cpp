@@ -643,17 +643,23 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             input.modifiers = ModifiersFromXState(event.xcrossing.state);
             break;
         case KeyPress:
-        case KeyRelease:
-            input.bytes = event.type == KeyPress ? window->KeyPressed(event.xkey)
-                                                 : window->KeyReleased(event.xkey);
-            if (input.bytes.empty())
-                return;
+        case KeyRelease: {
+            // Keys without bytes (modifiers, keys the platform has no code
+            // for) are passed on too, for assistive technology.
+            KeySym symbol = NoSymbol;
+            input.bytes = event.type == KeyPress ? window->KeyPressed(event.xkey, &symbol)
+                                                 : window->KeyReleased(event.xkey, &symbol);
+            input.keySymbol = static_cast<uint32>(symbol);
+            input.keyCode = event.xkey.keycode;
+            input.keyState = event.xkey.state;
+            input.keyTime = static_cast<uint32>(event.xkey.time);
             input.type =
                 event.type == KeyPress ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             input.x = event.xkey.x;
             input.y = event.xkey.y;
             input.modifiers = ModifiersFromXState(event.xkey.state);
             break;
+        }
         default:
             return;
     }

@@ -284,7 +284,7 @@ int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {
     return fClicks;
 }
 
-std::string X11Window::KeyPressed(XKeyEvent& event) {
+std::string X11Window::KeyPressed(XKeyEvent& event, KeySym* symbol) {
     char text[64];
     KeySym keysym = NoSymbol;
     int length = 0;
@@ -301,13 +301,19 @@ std::string X11Window::KeyPressed(XKeyEvent& event) {
         if (length != 1 || static_cast<unsigned char>(text[0]) >= 0x80)
             length = 0;
     }
+    if (keysym == NoSymbol)
+        XLookupString(&event, nullptr, 0, &keysym, nullptr);
+    *symbol = keysym;
     std::string bytes = KeyBytes(keysym, text, length);
     if (!bytes.empty())
         fPressedKeys[event.keycode] = bytes;
     return bytes;
 }
 
-std::string X11Window::KeyReleased(const XKeyEvent& event) {
+std::string X11Window::KeyReleased(XKeyEvent& event, KeySym* symbol) {
+    KeySym keysym = NoSymbol;
+    XLookupString(&event, nullptr, 0, &keysym, nullptr);
+    *symbol = keysym;
     auto found = fPressedKeys.find(event.keycode);
     if (found == fPressedKeys.end())
         return std::string();

@@ -60,9 +60,10 @@ public:
     // pressed again soon, near the previous press.
     int32 CountClick(uint32 button, Time time, int x, int y);
 
-    // The bytes of a pressed key, kept until its release reports them again.
-    std::string KeyPressed(XKeyEvent& event);
-    std::string KeyReleased(const XKeyEvent& event);
+    // The bytes of a pressed key, kept until its release reports them again,
+    // and the key's symbol.
+    std::string KeyPressed(XKeyEvent& event, KeySym* symbol);
+    std::string KeyReleased(XKeyEvent& event, KeySym* symbol);
     // Looks keys up through `method` from now on (null: one by one, without
     // an input method).
     void UseInputMethod(XIM method);

@@ -285,6 +285,40 @@ TEST_F(MoravelAccessibilityTest, TabAnnouncesTheFocusOnEachControlInTurn) {
     }
 }
 
+// A screen reader hears every key before the program does, and keeps its
+// own commands (here the keypad's Up) from it.
+TEST_F(MoravelAccessibilityTest, KeysReachTheScreenReaderFirst) {
+    const unsigned long kTab = 0xff09, kDown = 0xff54, kKeypadUp = 0xff97;
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBus());
+    std::string error;
+    std::unique_ptr<AtspiProbe::Events> keys = fProbe->ListenToKeys(kApp, kKeypadUp, kWait, &error);
+    ASSERT_TRUE(keys) << error << fSession->Stderr();
+
+    // Tab to the list, the first row, the second, and the reader's own key.
+    Type({"Tab", "Down", "Down", "KP_Up"});
+    std::vector<unsigned long> pressed;
+    std::string seen;
+    Deadline deadline(kWait);
+    while (pressed.size() < 4) {
+        std::optional<AtspiEvent> key = keys->Next(deadline);
+        if (!key)
+            break;
+        seen += key->type + " " + std::to_string(key->detail) + " " + key->source.name + "\n";
+        if (key->type == "key:pressed")
+            pressed.push_back(static_cast<unsigned long>(key->detail));
+    }
+    EXPECT_EQ(pressed, (std::vector<unsigned long>{kTab, kDown, kDown, kKeypadUp})) << seen;
+
+    // The keypad's Up did not reach the list: the second row stays selected.
+    const std::vector<AtspiObject> tree = Tree();
+    std::vector<std::string> selected;
+    for (const AtspiObject& object : tree) {
+        if (object.role == "list item" && object.Has("selected"))
+            selected.push_back(object.name);
+    }
+    EXPECT_EQ(selected, std::vector<std::string>{kRows[1]}) << seen;
+}
+
 TEST_F(MoravelAccessibilityTest, SelectingARowAndClickingSaveWritesItsMode) {
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus());
 

@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <set>
 
 namespace e2e {
 namespace {
@@ -596,16 +598,30 @@ TEST_F(X11DisplayTest, KeysBecomeUtf8OrThePlatformsKeyCodes) {
         args.push_back(c.xdotoolKey);
     ASSERT_TRUE(Xdotool(fServer->Name(), args));
 
+    // Modifiers come as keys without bytes, with their symbols, for
+    // assistive technology.
+    std::set<uint32> withoutBytes;
+    auto next = [&](Type type) {
+        std::optional<InputEvent> key;
+        while ((key = listener.WaitFor(type, kWait)) && key->bytes.empty())
+            withoutBytes.insert(key->keySymbol);
+        return key;
+    };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.xdotoolKey);
-        std::optional<InputEvent> down = listener.WaitFor(Type::KeyDown, kWait);
+        std::optional<InputEvent> down = next(Type::KeyDown);
         ASSERT_TRUE(down);
         EXPECT_EQ(down->bytes, c.bytes);
         EXPECT_EQ(down->modifiers, c.modifiers);
-        std::optional<InputEvent> up = listener.WaitFor(Type::KeyUp, kWait);
+        EXPECT_NE(down->keySymbol, 0u);
+        EXPECT_NE(down->keyCode, 0u);
+        std::optional<InputEvent> up = next(Type::KeyUp);
         ASSERT_TRUE(up);
         EXPECT_EQ(up->bytes, c.bytes);
+        EXPECT_EQ(up->keyCode, down->keyCode);
     }
+    EXPECT_EQ(withoutBytes.count(XK_Shift_L) + withoutBytes.count(XK_Shift_R), 1u);
+    EXPECT_EQ(withoutBytes.count(XK_Control_L) + withoutBytes.count(XK_Control_R), 1u);
 }
 
 TEST_F(X11DisplayTest, CloseBoxBecomesCloseRequestedAndLeavesTheWindow) {

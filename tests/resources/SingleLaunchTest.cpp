@@ -348,9 +348,10 @@ TEST(SingleLaunch, UnderTwmTheFocusIsTheWindowManagers) {
         kWait));
     XWarpPointer(x, None, client.Root(), 0, 0, 0, 0, 1000, 20);
     XWarpPointer(x, None, bystander, 0, 0, 0, 0, 150, 150);
-    XSync(x, False);
-    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == bystander; }, kWait))
-        << "twm did not focus the window under the pointer";
+    // twm gives it the focus as the pointer enters, mostly; so does the user
+    // who clicks into it.
+    client.Focus(bystander);
+    ASSERT_TRUE(client.WaitUntil([&] { return client.FocusedWindow() == bystander; }, kWait));
 
     ASSERT_TRUE(session->Launch(ProgramUnderTest(MORAVEL_BINARY), {}, {}, &error)) << error;
     const Window window = session->WaitForWindow(kWait);

@@ -67,6 +67,8 @@ public:
     // A press and a release of one key.
     bool Key(const std::string& bytes, uint32 modifiers = 0);
     bool Tab(bool shift = false);
+    // Any input, as the display would report it; waits until it is handled.
+    bool Inject(const InputEvent& event) { return _Inject(event); }
     // The window manager's close box. Does not wait: the window may go.
     bool Close();
 

@@ -1,6 +1,7 @@
 // The module's entry points, and the toolkit's side of ATK: the root object,
 // and the event listeners the bridge asks for.
 #include "BridgeEvents.h"
+#include "BridgeKeys.h"
 #include "BridgeObjects.h"
 
 #include <atk-bridge.h>
@@ -71,12 +72,6 @@ void RemoveGlobalEventListener(guint id) {
     sListeners.erase(found);
 }
 
-guint AddKeyEventListener(AtkKeySnoopFunc, gpointer) {
-    return 0;
-}
-
-void RemoveKeyEventListener(guint) {}
-
 void InstallToolkit() {
     auto* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = GetRoot;
@@ -84,8 +79,8 @@ void InstallToolkit() {
     util->get_toolkit_version = GetToolkitVersion;
     util->add_global_event_listener = AddGlobalEventListener;
     util->remove_global_event_listener = RemoveGlobalEventListener;
-    util->add_key_event_listener = AddKeyEventListener;
-    util->remove_key_event_listener = RemoveKeyEventListener;
+    util->add_key_event_listener = AddKeyListener;
+    util->remove_key_event_listener = RemoveKeyListener;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "BridgeEvents.h"
 
+#include "BridgeKeys.h"
 #include "BridgeObjects.h"
 
 #include <atk/atk.h>
@@ -128,6 +129,14 @@ void BridgeEvents::Focused(AccessibleId id) {
 
 void BridgeEvents::SelectionChanged(AccessibleId id) {
     _Queue(Kind::SelectionChanged, id);
+}
+
+bool BridgeEvents::WantsKeys() {
+    return AnyKeyListener();
+}
+
+bool BridgeEvents::Key(const AccessibleKey& key) {
+    return OfferKey(fContext, key);
 }
 
 void BridgeEvents::_Queue(Kind kind, AccessibleId id) {

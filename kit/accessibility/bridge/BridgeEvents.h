@@ -19,6 +19,8 @@ public:
     void WindowActivated(AccessibleId window, bool active) override;
     void Focused(AccessibleId id) override;
     void SelectionChanged(AccessibleId id) override;
+    bool WantsKeys() override;
+    bool Key(const AccessibleKey& key) override;
 
 private:
     enum class Kind { WindowsChanged, Gone, Activated, Deactivated, Focused, SelectionChanged };

@@ -22,6 +22,8 @@ enum {
     B_MOUSE_WHEEL_CHANGED = '_MWC',
     B_KEY_DOWN = '_KYD',
     B_KEY_UP = '_KYU',
+    B_UNMAPPED_KEY_DOWN = '_UKD',  // a key without bytes: a modifier, say
+    B_UNMAPPED_KEY_UP = '_UKU',
 
     // Window state. B_WINDOW_ACTIVATED carries "active" (bool).
     B_WINDOW_ACTIVATED = '_ACT',

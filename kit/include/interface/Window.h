@@ -35,6 +35,7 @@ typedef struct _cairo_surface cairo_surface_t;
 class BView;
 
 namespace kit {
+class AccessibilityHooks;
 class Display;
 class DisplayEventPoster;
 class InputRouter;
@@ -128,6 +129,8 @@ private:
     void _ViewDetached(BView* view);
     // The display window that a modal window belongs to, or -1.
     int32 _ModalParentId() const;
+    // Offers a key to assistive technology; true when it took the key.
+    bool _OfferKey(kit::AccessibilityHooks* hooks, const BMessage& key);
 
     std::string fTitle;
     window_type fType;

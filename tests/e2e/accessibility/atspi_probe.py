@@ -6,6 +6,11 @@ DBUS_SESSION_BUS_ADDRESS:
   atspi_probe.py apps                        the applications on the bus
   atspi_probe.py tree APP                    APP's tree, once it shows a window
   atspi_probe.py events APP                  "ready", then APP's events as they come
+  atspi_probe.py keys APP KEYSYM             "ready", then every key as it comes, as
+                                             an event: "key:pressed" or "key:released",
+                                             its keysym, no role, its name; keeps
+                                             KEYSYM's from the program, as a screen
+                                             reader keeps its own commands
   atspi_probe.py select APP ROLE NAME INDEX  selects a child through Selection
   atspi_probe.py do APP ROLE NAME ACTION     does a named action
   atspi_probe.py gone APP ROLE NAME          waits until APP has no such window
@@ -170,6 +175,28 @@ def command_events(name):
     pyatspi.Registry.start()
 
 
+def command_keys(name, consumed):
+    app = wait_until(lambda: showing_app(name))
+    consumed = int(consumed, 0)
+
+    def report(event):
+        pressed = event.type == pyatspi.KEY_PRESSED_EVENT
+        say("key:pressed" if pressed else "key:released", event.id, "", event.event_string)
+        return event.id == consumed
+
+    pyatspi.Registry.registerKeystrokeListener(
+        report,
+        mask=pyatspi.allModifiers(),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+        synchronous=True,
+        preemptive=True,
+    )
+    pyatspi.Registry.getDesktop(0).getRelationSet()
+    app.getRelationSet()
+    say("ready")
+    pyatspi.Registry.start()
+
+
 def command_select(name, role, container_name, index):
     app = wait_until(lambda: showing_app(name))
     container = find(app, role, container_name)
@@ -215,6 +242,7 @@ def main(args):
         "apps": (command_apps, 0),
         "tree": (command_tree, 1),
         "events": (command_events, 1),
+        "keys": (command_keys, 2),
         "select": (command_select, 4),
         "gone": (command_gone, 3),
         "do": (command_do, 4),

@@ -138,9 +138,22 @@ std::optional<std::vector<AtspiObject>> AtspiProbe::Tree(const std::string& app,
 
 std::unique_ptr<AtspiProbe::Events> AtspiProbe::Listen(const std::string& app, milliseconds timeout,
                                                        std::string* error) {
+    return StartListening({"events", app}, timeout, error);
+}
+
+std::unique_ptr<AtspiProbe::Events> AtspiProbe::ListenToKeys(const std::string& app,
+                                                             unsigned long kept,
+                                                             milliseconds timeout,
+                                                             std::string* error) {
+    return StartListening({"keys", app, std::to_string(kept)}, timeout, error);
+}
+
+std::unique_ptr<AtspiProbe::Events> AtspiProbe::StartListening(const std::vector<std::string>& args,
+                                                               milliseconds timeout,
+                                                               std::string* error) {
     int fd = -1;
     std::string logPath;
-    std::unique_ptr<ChildProcess> process = Start({"events", app}, &fd, &logPath, error);
+    std::unique_ptr<ChildProcess> process = Start(args, &fd, &logPath, error);
     if (!process)
         return nullptr;
     std::unique_ptr<Events> events(new Events(std::move(process), fd));

@@ -69,8 +69,15 @@ public:
     // did not happen within `timeout`.
     std::unique_ptr<Events> Listen(const std::string& app, milliseconds timeout,
                                    std::string* error);
+    // Listens to every key as a screen reader does, keeping those of keysym
+    // `kept` from the program. Each comes as an event "key:pressed" or
+    // "key:released", its keysym the detail, its name the source's name.
+    std::unique_ptr<Events> ListenToKeys(const std::string& app, unsigned long kept,
+                                         milliseconds timeout, std::string* error);
 
 private:
+    std::unique_ptr<Events> StartListening(const std::vector<std::string>& args,
+                                           milliseconds timeout, std::string* error);
     // Starts the probe with its standard output into a pipe: the process,
     // the pipe's read end and the file of its standard error.
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args, int* fd,

@@ -77,6 +77,66 @@ TEST_F(AccessibleEventsTest, ActivationIsHeardForBothWindowsAndBringsBackTheFocu
               std::vector<std::string>{ActivatedEntry(window, true)});
 }
 
+// A key as an X keyboard reports it.
+kit::InputEvent KeyPress(bool down, const std::string& bytes, uint32 symbol, uint32 code) {
+    kit::InputEvent event;
+    event.type = down ? kit::InputEvent::Type::KeyDown : kit::InputEvent::Type::KeyUp;
+    event.bytes = bytes;
+    event.keySymbol = symbol;
+    event.keyCode = code;
+    event.keyState = 0x10;  // Num Lock
+    event.keyTime = 4242;
+    return event;
+}
+
+// With a key listener (a screen reader), every key reaches it before the
+// window, as the keyboard gave it, those without bytes too; what it takes
+// never reaches the window. Without one, keys are not offered.
+TEST_F(AccessibleEventsTest, KeysReachAListenerFirstAndWhatItTakesStaysThere) {
+    const uint32 kDown = 0xff54, kKeypadUp = 0xff97, kInsert = 0xff63, kLetterA = 0x61;
+    ShowSettingsWindow();
+    ASSERT_TRUE(RunOn(fWindow, [this] {
+        fList->MakeFocus();
+        fList->Select(0);
+    }));
+    auto selection = [this] {
+        return kit::test::Read<int32>(fWindow, [this] { return fList->CurrentSelection(0); })
+            .value_or(-2);
+    };
+    const std::string down(1, B_DOWN_ARROW), up(1, B_UP_ARROW);
+
+    ASSERT_TRUE(fDriver->Inject(KeyPress(true, down, kDown, 116)));
+    EXPECT_EQ(selection(), 1);
+    EXPECT_TRUE(fEvents.Keys().empty()) << "offered with nobody listening";
+
+    fEvents.takes = [&](const kit::AccessibleKey& key) { return key.symbol == kKeypadUp; };
+    fEvents.wantsKeys = true;
+    for (bool pressed : {true, false}) {
+        ASSERT_TRUE(fDriver->Inject(KeyPress(pressed, down, kDown, 116)));
+        ASSERT_TRUE(fDriver->Inject(KeyPress(pressed, up, kKeypadUp, 80)));
+        ASSERT_TRUE(fDriver->Inject(KeyPress(pressed, "", kInsert, 118)));
+        ASSERT_TRUE(fDriver->Inject(KeyPress(pressed, "a", kLetterA, 38)));
+    }
+    EXPECT_EQ(selection(), 2) << "Down moves once more; the keypad's Up was the listener's";
+
+    const std::vector<kit::AccessibleKey> keys = fEvents.Keys();
+    ASSERT_EQ(keys.size(), 8u);
+    const struct {
+        uint32 symbol;
+        uint32 code;
+        const char* text;
+    } expected[] = {{kDown, 116, ""}, {kKeypadUp, 80, ""}, {kInsert, 118, ""}, {kLetterA, 38, "a"}};
+    for (size_t i = 0; i < keys.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].pressed, i < 4);
+        EXPECT_EQ(keys[i].symbol, expected[i % 4].symbol);
+        EXPECT_EQ(keys[i].code, expected[i % 4].code);
+        EXPECT_STREQ(keys[i].text, expected[i % 4].text);
+        EXPECT_EQ(keys[i].state, 0x10u);
+        EXPECT_EQ(keys[i].time, 4242u);
+    }
+}
+
 TEST_F(AccessibleEventsTest, AWindowThatQuitsIsGoneWithEveryNodeOfItAndLeavesTheOthers) {
     ShowSettingsWindow();
     ShowOtherWindow("Other");

@@ -7,7 +7,11 @@
 
 #include "accessibility/AccessibleTree.h"
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace kit::test {
 
@@ -36,7 +40,24 @@ public:
     void Focused(AccessibleId id) override { log.Add(FocusedEntry(id)); }
     void SelectionChanged(AccessibleId id) override { log.Add(SelectionEntry(id)); }
 
+    // A key listener, when `wantsKeys`: keeps every key offered, and takes
+    // those that `takes` says.
+    bool WantsKeys() override { return wantsKeys.load(); }
+    bool Key(const AccessibleKey& key) override {
+        std::lock_guard<std::mutex> lock(keyLock);
+        keys.push_back(key);
+        return takes && takes(key);
+    }
+    std::vector<AccessibleKey> Keys() {
+        std::lock_guard<std::mutex> lock(keyLock);
+        return keys;
+    }
+
     EventLog log;
+    std::atomic<bool> wantsKeys{false};
+    std::function<bool(const AccessibleKey&)> takes;  // set before keys are offered
+    std::mutex keyLock;
+    std::vector<AccessibleKey> keys;
 };
 
 }  // namespace kit::test
