@@ -141,8 +141,8 @@ std::unique_ptr<ScreenReader> ScreenReader::Start(const std::string& script,
         },
         Deadline(kStartTimeout), &said);
     if (!on || !Says(said, kOrcaOn))
-        return fail("Orca did not say \"" + std::string(kOrcaOn) + "\"; it said " + Quote(said) +
-                    ". " + reader->Logs());
+        return fail("Orca did not say \"" + std::string(kOrcaOn) +
+                    "\" (Debian package orca); it said " + Quote(said) + ". " + reader->Logs());
     return reader;
 }
 
