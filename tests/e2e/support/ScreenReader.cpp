@@ -53,7 +53,9 @@ std::string RecorderConfig(const std::string& spoken) {
 
 }  // namespace
 
-ScreenReader::ScreenReader() : fSpeech(fFolder / "spoken") {}
+// The recording sits in a folder of its own, so that a wait for speech wakes
+// for it and not for the logs beside it.
+ScreenReader::ScreenReader() : fSpeech(fFolder / "speech/spoken") {}
 
 std::unique_ptr<ScreenReader> ScreenReader::Start(const std::string& script,
                                                   const std::string& display,
@@ -66,7 +68,7 @@ std::unique_ptr<ScreenReader> ScreenReader::Start(const std::string& script,
     std::unique_ptr<ScreenReader> reader(new ScreenReader);
     const kit::test::TempFolder& folder = reader->fFolder;
     std::error_code failed;
-    for (const char* sub : {"home", "orca", "speechd/modules"})
+    for (const char* sub : {"home", "orca", "speech", "speechd/modules"})
         std::filesystem::create_directories(folder / sub, failed);
     if (failed)
         return fail("cannot make the screen reader's folders: " + failed.message());
@@ -89,7 +91,7 @@ std::unique_ptr<ScreenReader> ScreenReader::Start(const std::string& script,
     kit::test::WriteFile(folder / "home/.libao", "default_driver=null\n");
     kit::test::WriteFile(folder / "speechd/speechd.conf", SpeechServerConfig());
     kit::test::WriteFile(folder / "speechd/modules/recorder.conf",
-                         RecorderConfig(folder / "spoken"));
+                         RecorderConfig(folder / "speech/spoken"));
     const std::string socket = folder / "speechd.sock";
     LaunchOptions server;
     server.argv = {"speech-dispatcher",
