@@ -145,8 +145,9 @@ TEST_F(ScreenReaderTest, OrcaReadsMoravelAsTheUserWorksIt) {
         {"launch", {}, {}, {"Moravel"}, true},
         // The list by its name, then how many rows it has.
         {"Tab", {"Tab"}, {}, {"Modes List", "List with 12 items"}},
-        // "Where am I": the list's name and role. Orca hears the key only
-        // from the program that has the focus.
+        // "Where am I": the list's name and role. Orca hears keys through
+        // the program that has the focus, which hands them to its key
+        // listeners.
         {"KP_Enter", {"KP_Enter"}, {}, {"Modes List", "list"}, true},
         // From nothing selected, the second row.
         {"Down, Down", {"Down", "Down"}, {}, {"640 x 400 x 16"}},
