@@ -27,14 +27,17 @@ build_dir=${BUILD_DIR:-build}
 # What building needs, and what the tests add (a virtual X server, window
 # managers of EWMH and of ICCCM alone (twm, which needs the core fonts), and tools to drive them; XTEST for the benchmark, which is built
 # with them; private D-Bus and accessibility buses and a screen reader's
-# client library for the accessibility tests; the rest of the kit's fonts'
-# faces, which the font tests open). ATK and its bridge build the module that
+# client library for the accessibility tests; the Orca screen reader, the
+# speech server it speaks through and zenity, a GTK program for it to read,
+# for the screen reader's tests: their recommended voices and sound are not
+# needed, the tests' speech server writes down what it is asked to say; the
+# rest of the kit's fonts' faces, which the font tests open). ATK and its bridge build the module that
 # publishes the views to assistive technology.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
     libatk-bridge2.0-dev)
 test_packages=(xvfb openbox twm xfonts-base xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
-    at-spi2-core python3-pyatspi fonts-dejavu-extra)
+    at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
