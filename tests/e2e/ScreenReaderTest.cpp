@@ -145,7 +145,8 @@ TEST_F(ScreenReaderTest, OrcaReadsAGtkListAsTheKeysMoveThroughIt) {
 TEST_F(ScreenReaderTest, OrcaReadsMoravelAsTheUserWorksIt) {
     const std::vector<Step> steps = {
         // The window by its title, as Orca says a window that becomes active.
-        // Heard only when the bridge comes up before the window is shown.
+        // Mostly not heard yet: nothing announces a window that was shown
+        // before the bridge came up.
         {"launch", {}, {}, {"Moravel"}, true},
         // The list by its name, then how many rows it has.
         {"Tab", {"Tab"}, {}, {"Modes List", "List with 12 items"}},
