@@ -145,8 +145,9 @@ TEST_F(ScreenReaderTest, OrcaReadsAGtkListAsTheKeysMoveThroughIt) {
 TEST_F(ScreenReaderTest, OrcaReadsMoravelAsTheUserWorksIt) {
     const std::vector<Step> steps = {
         // The window by its title, as Orca says a window that becomes active.
-        // Mostly not heard yet: nothing announces a window that was shown
-        // before the bridge came up.
+        // The bridge comes up after the window shows, and tells of it once it
+        // may have learnt that Orca listens, after a wait that may be too
+        // short on a busy machine: so it is not counted on yet.
         {"launch", {}, {}, {"Moravel"}, true},
         // The list by its name, then how many rows it has.
         {"Tab", {"Tab"}, {}, {"Modes List", "List with 12 items"}},

@@ -97,7 +97,11 @@ kit_accessibility_bridge_start(kit::AccessibleTree* tree) {
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0)
         return nullptr;
     // Never destroyed: windows may report while the process exits.
-    return new BridgeEvents(g_main_context_default());
+    auto* events = new BridgeEvents(g_main_context_default());
+    // The windows came before the bridge: a screen reader hears of them
+    // now, as it would have when they were shown.
+    events->AnnounceScreen();
+    return events;
 }
 
 extern "C" __attribute__((visibility("default"))) void kit_accessibility_bridge_run() {

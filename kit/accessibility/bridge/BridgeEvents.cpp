@@ -109,7 +109,55 @@ void TellActivated(AccessibleId id, bool active) {
     g_signal_emit_by_name(window, active ? "activate" : "deactivate");
 }
 
+// How long after the bridge's start the screen is told.
+constexpr guint kAnnounceDelayMs = 500;
+
+// The focused node at or under `id`, depth first; kNoAccessible for none.
+AccessibleId FocusedUnder(AccessibleId id, int depth = 0) {
+    AccessibleInfo info;
+    if (depth > 16 || !Tree()->Describe(id, &info))
+        return kNoAccessible;
+    if (info.states & kAccessibleFocused)
+        return id;
+    for (int32_t i = 0; i < info.childCount; i++) {
+        if (AccessibleId focused = FocusedUnder(Tree()->ChildAt(id, i), depth + 1))
+            return focused;
+    }
+    return kNoAccessible;
+}
+
+// As a toolkit tells of a window it maps: the window activated, then the
+// focus in it, so that a screen reader says where the user is.
+void TellScreen() {
+    TellWindowsChanged();
+    for (AccessibleId window : sWindows) {
+        AccessibleInfo info;
+        if (!Tree()->Describe(window, &info) || !(info.states & kAccessibleActive))
+            continue;
+        TellActivated(window, true);
+        if (AccessibleId focused = FocusedUnder(window); focused != window && focused != 0)
+            TellFocused(focused);
+    }
+}
+
 }  // namespace
+
+void BridgeEvents::AnnounceScreen() {
+    // The bridge sends an event only to those who listen, and learns who
+    // does from the registry's answer to a question it asks as it starts.
+    // No call tells when that answer came: the screen is told after a time
+    // well beyond the bus's round trip.
+    GSource* source = g_timeout_source_new(kAnnounceDelayMs);
+    g_source_set_callback(
+        source,
+        [](gpointer) -> gboolean {
+            TellScreen();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
+    g_source_attach(source, fContext);
+    g_source_unref(source);
+}
 
 void BridgeEvents::WindowsChanged() {
     _Queue(Kind::WindowsChanged, kNoAccessible);
@@ -162,6 +210,9 @@ gboolean BridgeEvents::_Tell(gpointer data) {
             break;
         case Kind::SelectionChanged:
             TellSelectionChanged(event.id);
+            break;
+        case Kind::Screen:
+            TellScreen();
             break;
     }
     return G_SOURCE_REMOVE;

@@ -19,11 +19,23 @@ public:
     void WindowActivated(AccessibleId window, bool active) override;
     void Focused(AccessibleId id) override;
     void SelectionChanged(AccessibleId id) override;
+    // What is on screen now, as if it had just appeared: the windows, the
+    // active one and its focus. For the bridge's start, when the windows
+    // were shown before it.
+    void AnnounceScreen();
     bool WantsKeys() override;
     bool Key(const AccessibleKey& key) override;
 
 private:
-    enum class Kind { WindowsChanged, Gone, Activated, Deactivated, Focused, SelectionChanged };
+    enum class Kind {
+        WindowsChanged,
+        Gone,
+        Activated,
+        Deactivated,
+        Focused,
+        SelectionChanged,
+        Screen
+    };
     struct Event {
         Kind kind;
         AccessibleId id;
