@@ -319,6 +319,26 @@ TEST_F(MoravelAccessibilityTest, KeysReachTheScreenReaderFirst) {
     EXPECT_EQ(selected, std::vector<std::string>{kRows[1]}) << seen;
 }
 
+// As the selection moves in the focused list, the row it reaches is where
+// the user is, whatever key moved it.
+TEST_F(MoravelAccessibilityTest, EachRowTheSelectionReachesIsAnnounced) {
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBus());
+    ASSERT_NO_FATAL_FAILURE(Listen());
+    Type({"Tab", "Down", "Down", "End"});
+    std::vector<std::string> reached;
+    std::string seen;
+    WaitForEvent(
+        [&](const AtspiEvent& event) {
+            if (event.type == "object:active-descendant-changed" &&
+                event.source.role == "list item")
+                reached.push_back(event.source.name);
+            return reached.size() == 3;
+        },
+        &seen);
+    EXPECT_EQ(reached, (std::vector<std::string>{kRows[0], kRows[1], kRows[std::size(kRows) - 1]}))
+        << seen;
+}
+
 TEST_F(MoravelAccessibilityTest, SelectingARowAndClickingSaveWritesItsMode) {
     ASSERT_NO_FATAL_FAILURE(LaunchOnBus());
 

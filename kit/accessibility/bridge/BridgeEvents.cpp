@@ -92,6 +92,13 @@ void TellSelectionChanged(AccessibleId id) {
     }
     before = now;
     g_signal_emit_by_name(list, "selection-changed");
+    // In a list that has the focus, the selected row is where the user is,
+    // as a toolkit's list reports its cursor row, so that each move of the
+    // selection is said whatever key made it.
+    if (id == sFocused && !now.empty()) {
+        if (AtkObject* row = ObjectFor(Tree()->ChildAt(id, now.front())))
+            g_signal_emit_by_name(list, "active-descendant-changed", row);
+    }
 }
 
 void TellGone(AccessibleId id) {

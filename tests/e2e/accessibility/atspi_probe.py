@@ -46,6 +46,7 @@ ANNOUNCED_EVENTS = [
     "object:state-changed:selected",
     "object:state-changed:showing",
     "object:children-changed",
+    "object:active-descendant-changed",
 ]
 
 
@@ -161,6 +162,9 @@ def command_events(name):
         try:
             if source is None or source.getApplication() != app:
                 return
+            # Where the user now is in a list: the row, not the list.
+            if event.type.startswith("object:active-descendant-changed"):
+                source = event.any_data
             say(event.type, event.detail1, *describe(source))
         except Exception:  # the object went while we looked at it
             say(event.type, event.detail1, "(gone)")
