@@ -371,6 +371,17 @@ TEST_F(MoravelAccessibilityTest, TheLogoOpensAnAnnouncedAboutBoxThatItsButtonDis
     EXPECT_EQ(button->actions, std::vector<std::string>{"click"});
 
     Do("push button", "Nice to know.", "click");
+    // The application says which of its windows went.
+    std::string seen;
+    EXPECT_TRUE(WaitForEvent(
+        [](const AtspiEvent& event) {
+            // The child may be gone by the time it is looked at, but is named.
+            return event.type == "object:children-changed:remove" &&
+                   event.source.role != "(no child)";
+        },
+        &seen))
+        << "no window named as it left; events:\n"
+        << seen;
     EXPECT_EQ(Probe({"gone", kApp, "alert", kApp}), std::vector<std::string>{"gone"});
     EXPECT_FALSE(fSession->Process().HasExited()) << fSession->Stderr();
     std::vector<AtspiObject> tree = Tree();

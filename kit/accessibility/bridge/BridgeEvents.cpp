@@ -19,6 +19,9 @@ std::vector<AccessibleId>& sWindows = *new std::vector<AccessibleId>;
 AccessibleId sFocused = kNoAccessible;
 std::map<AccessibleId, std::vector<int32_t>>& sSelections =
     *new std::map<AccessibleId, std::vector<int32_t>>;
+// Windows whose nodes are gone, kept (a reference each) until the
+// application is told that they left, which names them.
+std::map<AccessibleId, AtkObject*>& sLeavingWindows = *new std::map<AccessibleId, AtkObject*>;
 
 std::vector<AccessibleId> CurrentWindows() {
     std::vector<AccessibleId> windows;
@@ -39,9 +42,17 @@ void TellWindowsChanged() {
     for (size_t i = sWindows.size(); i-- > 0;) {
         if (std::find(now.begin(), now.end(), sWindows[i]) != now.end())
             continue;
-        if (AtkObject* window = MadeObjectFor(sWindows[i]))
+        AtkObject* window = MadeObjectFor(sWindows[i]);
+        auto leaving = sLeavingWindows.find(sWindows[i]);
+        if (window == nullptr && leaving != sLeavingWindows.end())
+            window = leaving->second;
+        if (window != nullptr)
             g_signal_emit_by_name(window, "destroy");
-        g_signal_emit_by_name(application, "children-changed::remove", (guint)i, nullptr);
+        g_signal_emit_by_name(application, "children-changed::remove", (guint)i, window);
+        if (leaving != sLeavingWindows.end()) {
+            g_object_unref(leaving->second);
+            sLeavingWindows.erase(leaving);
+        }
     }
     for (size_t i = 0; i < now.size(); i++) {
         if (std::find(sWindows.begin(), sWindows.end(), now[i]) != sWindows.end())
@@ -104,6 +115,10 @@ void TellSelectionChanged(AccessibleId id) {
 void TellGone(AccessibleId id) {
     if (sFocused == id)
         sFocused = kNoAccessible;
+    if (std::find(sWindows.begin(), sWindows.end(), id) != sWindows.end()) {
+        if (AtkObject* window = MadeObjectFor(id))
+            sLeavingWindows.emplace(id, ATK_OBJECT(g_object_ref(window)));
+    }
     sSelections.erase(id);
     Forget(id);
 }

@@ -162,9 +162,15 @@ def command_events(name):
         try:
             if source is None or source.getApplication() != app:
                 return
-            # Where the user now is in a list: the row, not the list.
-            if event.type.startswith("object:active-descendant-changed"):
+            # Where the user now is in a list: the row, not the list; what
+            # came or went: the child, not its parent.
+            if event.type.startswith(
+                ("object:active-descendant-changed", "object:children-changed")
+            ):
                 source = event.any_data
+                if source is None:
+                    say(event.type, event.detail1, "(no child)")
+                    return
             say(event.type, event.detail1, *describe(source))
         except Exception:  # the object went while we looked at it
             say(event.type, event.detail1, "(gone)")
