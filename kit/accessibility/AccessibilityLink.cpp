@@ -47,7 +47,9 @@ std::string ApplicationName() {
 }
 
 void* ServeAccessibility(void*) {
-    if (!AccessibilityRequested(kAskTimeout))
+    // This thread waits here, blocked, until the session asks, which it
+    // may do long after the program started (a screen reader switched on).
+    if (!AccessibilityRequestedNowOrLater(kAskTimeout))
         return nullptr;
     // Without the libraries the bridge links (ATK, its bridge, GLib), which
     // a system installs only where it wants them, the program goes on

@@ -35,4 +35,16 @@ bool AccessibilityRequested(std::chrono::milliseconds timeout) {
     return SessionAsksForAccessibility(::getenv("DBUS_SESSION_BUS_ADDRESS"), timeout);
 }
 
+bool AccessibilityRequestedNowOrLater(std::chrono::milliseconds timeout) {
+    switch (AccessibilityFromEnvironment(::getenv)) {
+        case AccessibilityAsk::No:
+            return false;
+        case AccessibilityAsk::Yes:
+            return true;
+        case AccessibilityAsk::AskTheSession:
+            break;
+    }
+    return WaitForSessionToAskForAccessibility(::getenv("DBUS_SESSION_BUS_ADDRESS"), timeout);
+}
+
 }  // namespace kit

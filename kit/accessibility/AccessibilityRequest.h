@@ -23,6 +23,11 @@ AccessibilityAsk AccessibilityFromEnvironment(
 // to the first frame.
 bool AccessibilityRequested(std::chrono::milliseconds timeout);
 
+// The same, but where the session is asked and says no, goes on following
+// it and returns true once it asks (a screen reader started later). Blocks
+// for as long as that takes, without using the processor meanwhile.
+bool AccessibilityRequestedNowOrLater(std::chrono::milliseconds timeout);
+
 }  // namespace kit
 
 #endif

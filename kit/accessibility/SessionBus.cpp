@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace kit {
@@ -26,11 +27,25 @@ constexpr size_t kReceiveChunk = 4096;
 
 // The calls, by the serials they are sent with: the bus takes none before Hello.
 constexpr uint32_t kHelloSerial = 1;
-constexpr uint32_t kIsEnabledSerial = 2;
-constexpr uint32_t kScreenReaderSerial = 3;
+constexpr uint32_t kIsEnabledSerial = 2;  // and 3, ScreenReaderEnabled
+constexpr uint32_t kAddMatchSerial = 4;
+constexpr uint32_t kLaterQuestions = 5;  // and up, two at a time
+
+// The status's changes, as the launcher announces them.
+constexpr char kStatusChanges[] =
+    "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
+    "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'";
 
 DBusCall Hello() {
     return {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", {}};
+}
+
+DBusCall AddMatch(const char* rule) {
+    return {"org.freedesktop.DBus",
+            "/org/freedesktop/DBus",
+            "org.freedesktop.DBus",
+            "AddMatch",
+            {rule}};
 }
 
 DBusCall GetStatus(const char* property) {
@@ -85,15 +100,23 @@ public:
 
     std::string& Received() { return fReceived; }
 
+    // From now on, waits end only when something arrives.
+    void WaitWithoutEnd() { fDeadline = Clock::time_point::max(); }
+
 private:
     bool WaitFor(short events) {
         for (;;) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(fDeadline - Clock::now());
-            if (left.count() <= 0)
-                return false;
+            int timeout = -1;
+            if (fDeadline != Clock::time_point::max()) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(fDeadline - Clock::now());
+                if (left.count() <= 0)
+                    return false;
+                timeout = static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+                    left.count(), std::numeric_limits<int>::max()));
+            }
             pollfd watched = {fFd, events, 0};
-            const int ready = poll(&watched, 1, static_cast<int>(left.count()));
+            const int ready = poll(&watched, 1, timeout);
             if (ready > 0)
                 return true;  // or an error or hang-up, which the next call reports
             if (ready == 0 || errno != EINTR)
@@ -159,45 +182,113 @@ bool Authenticate(BusConnection& bus) {
     return std::all_of(line.begin() + 3, line.end(), IsHexDigit);
 }
 
-// Sends the calls, then reads until both properties are answered: true as
-// soon as one is true. An error reply counts as false.
-bool AskStatus(BusConnection& bus) {
-    if (!bus.Send("BEGIN\r\n" + MarshalDBusCall(Hello(), kHelloSerial) +
-                  MarshalDBusCall(GetStatus("IsEnabled"), kIsEnabledSerial) +
-                  MarshalDBusCall(GetStatus("ScreenReaderEnabled"), kScreenReaderSerial)))
-        return false;
+enum class Answer { Yes, No, Failed };
 
-    bool answered[2] = {false, false};
+// The next whole message received; nothing when the bus fails or garbles.
+std::optional<DBusMessage> NextMessage(BusConnection& bus) {
     std::string& received = bus.Received();
     for (;;) {
         const std::optional<size_t> size = DBusMessageSize(received);
         if (!size)
-            return false;
+            return std::nullopt;
         if (*size == 0 || *size > received.size()) {
             if (!bus.ReceiveMore())
-                return false;
+                return std::nullopt;
             continue;
         }
-        const std::optional<DBusMessage> message =
+        std::optional<DBusMessage> message =
             ParseDBusMessage(std::string_view(received).substr(0, *size));
-        if (!message)
-            return false;
         received.erase(0, *size);
-
-        const auto type = static_cast<DBusMessageType>(message->type);
-        if (type != DBusMessageType::MethodReturn && type != DBusMessageType::Error)
-            continue;  // NameAcquired and other signals
-        if (message->replySerial != kIsEnabledSerial && message->replySerial != kScreenReaderSerial)
-            continue;
-        if (type == DBusMessageType::MethodReturn && VariantBoolean(*message).value_or(false))
-            return true;
-        answered[message->replySerial - kIsEnabledSerial] = true;
-        if (answered[0] && answered[1])
-            return false;
+        return message;
     }
 }
 
+// A change to the status, as matched by kStatusChanges: PropertiesChanged
+// of org.a11y.Status.
+bool IsStatusChange(const DBusMessage& message) {
+    return static_cast<DBusMessageType>(message.type) == DBusMessageType::Signal &&
+           message.signature == "sa{sv}as" &&
+           message.body.find("org.a11y.Status") != std::string::npos;
+}
+
+// Reads until both questions (serials `first` and `first` + 1) are
+// answered: Yes as soon as one is true; an error reply counts as false.
+// Notes in `changed` a change to the status that came meanwhile.
+Answer ReadAnswers(BusConnection& bus, uint32_t first, bool* changed) {
+    bool answered[2] = {false, false};
+    for (;;) {
+        const std::optional<DBusMessage> message = NextMessage(bus);
+        if (!message)
+            return Answer::Failed;
+        if (IsStatusChange(*message))
+            *changed = true;
+        const auto type = static_cast<DBusMessageType>(message->type);
+        if (type != DBusMessageType::MethodReturn && type != DBusMessageType::Error)
+            continue;
+        if (message->replySerial != first && message->replySerial != first + 1)
+            continue;
+        if (type == DBusMessageType::MethodReturn && VariantBoolean(*message).value_or(false))
+            return Answer::Yes;
+        answered[message->replySerial - first] = true;
+        if (answered[0] && answered[1])
+            return Answer::No;
+    }
+}
+
+std::string StatusQuestions(uint32_t first) {
+    return MarshalDBusCall(GetStatus("IsEnabled"), first) +
+           MarshalDBusCall(GetStatus("ScreenReaderEnabled"), first + 1);
+}
+
+// Sends the calls, then reads until both properties are answered: true as
+// soon as one is true. An error reply counts as false.
+bool AskStatus(BusConnection& bus) {
+    if (!bus.Send("BEGIN\r\n" + MarshalDBusCall(Hello(), kHelloSerial) +
+                  StatusQuestions(kIsEnabledSerial)))
+        return false;
+    bool changed = false;
+    return ReadAnswers(bus, kIsEnabledSerial, &changed) == Answer::Yes;
+}
+
+// Asks as AskStatus does, having asked the bus for the status's changes
+// first, then asks again after each change until one answer is true.
+bool WatchStatus(BusConnection& bus) {
+    if (!bus.Send("BEGIN\r\n" + MarshalDBusCall(Hello(), kHelloSerial) +
+                  MarshalDBusCall(AddMatch(kStatusChanges), kAddMatchSerial) +
+                  StatusQuestions(kIsEnabledSerial)))
+        return false;
+    bool changed = false;
+    Answer answer = ReadAnswers(bus, kIsEnabledSerial, &changed);
+    bus.WaitWithoutEnd();
+    for (uint32_t serial = kLaterQuestions; answer == Answer::No; serial += 2) {
+        while (!changed) {
+            const std::optional<DBusMessage> message = NextMessage(bus);
+            if (!message)
+                return false;
+            changed = IsStatusChange(*message);
+        }
+        changed = false;
+        if (!bus.Send(StatusQuestions(serial)))
+            return false;
+        answer = ReadAnswers(bus, serial, &changed);
+    }
+    return answer == Answer::Yes;
+}
+
 }  // namespace
+
+bool WaitForSessionToAskForAccessibility(const std::string& address,
+                                         std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    for (const UnixSocketName& socketName : UnixSocketsOf(address)) {
+        const int fd = Connect(socketName);
+        if (fd < 0)
+            continue;
+        BusConnection bus(fd, deadline);
+        return Authenticate(bus) && WatchStatus(bus);
+    }
+    return false;
+}
 
 bool SessionAsksForAccessibility(const std::string& address, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;

@@ -17,6 +17,14 @@ namespace kit {
 // `timeout`.
 bool SessionAsksForAccessibility(const std::string& address, std::chrono::milliseconds timeout);
 
+// Returns true once the session asks for it, which it may do at any time
+// later (a screen reader started or switched on): asks as above, then
+// follows the status's changes for as long as the bus lives, in one blocked
+// read while nothing changes. False when the first answer does not come in
+// `timeout`, or the bus fails or goes.
+bool WaitForSessionToAskForAccessibility(const std::string& address,
+                                         std::chrono::milliseconds timeout);
+
 }  // namespace kit
 
 #endif

@@ -433,5 +433,15 @@ TEST_F(MoravelWithoutAccessibilityTest, PublishesNothingWhenTheSessionDoesNotAsk
     EXPECT_EQ(fBus->ReadStatus("IsEnabled"), false);
 }
 
+// A screen reader started after the program finds it on the bus.
+TEST_F(MoravelWithoutAccessibilityTest, AScreenReaderStartedLaterFindsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBus());
+    ASSERT_TRUE(fBus->SetStatus("ScreenReaderEnabled", true));
+    const std::vector<AtspiObject> tree = Tree();
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const AtspiObject& object) {
+        return object.depth == 1 && object.role == "frame" && object.name == kApp;
+    })) << Describe(tree);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -32,10 +32,12 @@ public:
 
     // A boolean property of org.a11y.Status; nothing when it cannot be read.
     std::optional<bool> ReadStatus(const std::string& property);
+    // Sets one, as a screen reader does that starts or stops; false when
+    // the launcher did not take it.
+    bool SetStatus(const std::string& property, bool value);
 
 private:
     AccessibilityBus() = default;
-    bool SetStatus(const std::string& property, bool value);
 
     kit::test::TempFolder fFolder;
     std::string fAddress;
