@@ -23,7 +23,11 @@ AccessibilityAsk AccessibilityFromEnvironment(
     return AccessibilityAsk::AskTheSession;
 }
 
-bool AccessibilityRequested(std::chrono::milliseconds timeout) {
+namespace {
+
+// The environment's word, or else what `askSession` says of the session bus.
+bool Requested(bool (*askSession)(const std::string&, std::chrono::milliseconds),
+               std::chrono::milliseconds timeout) {
     switch (AccessibilityFromEnvironment(::getenv)) {
         case AccessibilityAsk::No:
             return false;
@@ -32,19 +36,17 @@ bool AccessibilityRequested(std::chrono::milliseconds timeout) {
         case AccessibilityAsk::AskTheSession:
             break;
     }
-    return SessionAsksForAccessibility(::getenv("DBUS_SESSION_BUS_ADDRESS"), timeout);
+    return askSession(::getenv("DBUS_SESSION_BUS_ADDRESS"), timeout);
+}
+
+}  // namespace
+
+bool AccessibilityRequested(std::chrono::milliseconds timeout) {
+    return Requested(SessionAsksForAccessibility, timeout);
 }
 
 bool AccessibilityRequestedNowOrLater(std::chrono::milliseconds timeout) {
-    switch (AccessibilityFromEnvironment(::getenv)) {
-        case AccessibilityAsk::No:
-            return false;
-        case AccessibilityAsk::Yes:
-            return true;
-        case AccessibilityAsk::AskTheSession:
-            break;
-    }
-    return WaitForSessionToAskForAccessibility(::getenv("DBUS_SESSION_BUS_ADDRESS"), timeout);
+    return Requested(WaitForSessionToAskForAccessibility, timeout);
 }
 
 }  // namespace kit

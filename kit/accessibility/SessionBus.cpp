@@ -275,32 +275,31 @@ bool WatchStatus(BusConnection& bus) {
     return answer == Answer::Yes;
 }
 
-}  // namespace
-
-bool WaitForSessionToAskForAccessibility(const std::string& address,
-                                         std::chrono::milliseconds timeout) {
+// Runs `exchange` on the first bus at `address` that takes the connection,
+// which is the session's, once authenticated; every wait ends by `timeout`
+// unless the exchange lifts that.
+bool OnSessionBus(const std::string& address, std::chrono::milliseconds timeout,
+                  bool (*exchange)(BusConnection&)) {
     const Clock::time_point deadline = Clock::now() + timeout;
     for (const UnixSocketName& socketName : UnixSocketsOf(address)) {
         const int fd = Connect(socketName);
         if (fd < 0)
             continue;
         BusConnection bus(fd, deadline);
-        return Authenticate(bus) && WatchStatus(bus);
+        return Authenticate(bus) && exchange(bus);
     }
     return false;
 }
 
+}  // namespace
+
+bool WaitForSessionToAskForAccessibility(const std::string& address,
+                                         std::chrono::milliseconds timeout) {
+    return OnSessionBus(address, timeout, WatchStatus);
+}
+
 bool SessionAsksForAccessibility(const std::string& address, std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    for (const UnixSocketName& socketName : UnixSocketsOf(address)) {
-        const int fd = Connect(socketName);
-        if (fd < 0)
-            continue;
-        // The first bus that takes the connection is the session's.
-        BusConnection bus(fd, deadline);
-        return Authenticate(bus) && AskStatus(bus);
-    }
-    return false;
+    return OnSessionBus(address, timeout, AskStatus);
 }
 
 }  // namespace kit
