@@ -25,10 +25,7 @@ const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 void Stop(std::unique_ptr<ChildProcess>& process) {
     if (!process)
         return;
-    process->Signal(SIGTERM);
-    if (!process->WaitExit(kStopTimeout))
-        process->Signal(SIGKILL);
-    process->WaitExit(kStopTimeout);
+    process->Terminate(kStopTimeout);
     process.reset();
 }
 

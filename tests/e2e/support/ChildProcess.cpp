@@ -125,6 +125,13 @@ void ChildProcess::Signal(int signal) {
         kill(fPid, signal);
 }
 
+void ChildProcess::Terminate(milliseconds patience) {
+    Signal(SIGTERM);
+    if (!WaitExit(patience))
+        Signal(SIGKILL);
+    WaitExit(patience);
+}
+
 bool ChildProcess::Stop() {
     if (fReaped || kill(fPid, SIGSTOP) != 0)
         return false;

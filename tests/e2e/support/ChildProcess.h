@@ -52,6 +52,9 @@ public:
     const rusage& Usage() const { return fUsage; }
 
     void Signal(int signal);
+    // Ends the process: SIGTERM, then SIGKILL if it has not ended within
+    // `patience`; waits as long again for it to go.
+    void Terminate(milliseconds patience);
     // Stops the process (SIGSTOP) and returns once all its threads have
     // stopped; false when it could not be stopped (it had ended).
     bool Stop();

@@ -23,10 +23,7 @@ const char kOrcaOn[] = "Screen reader on";
 void Stop(std::unique_ptr<ChildProcess>& process) {
     if (!process)
         return;
-    process->Signal(SIGTERM);
-    if (!process->WaitExit(kStopTimeout))
-        process->Signal(SIGKILL);
-    process->WaitExit(kStopTimeout);
+    process->Terminate(kStopTimeout);
     process.reset();
 }
 

@@ -193,18 +193,10 @@ std::unique_ptr<Xvfb> Xvfb::Start(std::string* error, const XvfbOptions& options
 }
 
 Xvfb::~Xvfb() {
-    if (fWindowManager) {
-        fWindowManager->Signal(SIGTERM);
-        if (!fWindowManager->WaitExit(kStopTimeout))
-            fWindowManager->Signal(SIGKILL);
-        fWindowManager->WaitExit(kStopTimeout);
-    }
-    if (fServer) {
-        fServer->Signal(SIGTERM);
-        if (!fServer->WaitExit(kStopTimeout))
-            fServer->Signal(SIGKILL);
-        fServer->WaitExit(kStopTimeout);
-    }
+    if (fWindowManager)
+        fWindowManager->Terminate(kStopTimeout);
+    if (fServer)
+        fServer->Terminate(kStopTimeout);
 }
 
 }  // namespace e2e
