@@ -144,11 +144,9 @@ TEST_F(ScreenReaderTest, OrcaReadsAGtkListAsTheKeysMoveThroughIt) {
 
 TEST_F(ScreenReaderTest, OrcaReadsMoravelAsTheUserWorksIt) {
     const std::vector<Step> steps = {
-        // The window by its title, as Orca says a window that becomes active.
-        // The bridge comes up after the window shows, and tells of it once it
-        // may have learnt that Orca listens, after a wait that may be too
-        // short on a busy machine: so it is not counted on yet.
-        {"launch", {}, {}, {"Moravel"}, true},
+        // The window by its title, as Orca says a window that becomes active,
+        // though the bridge comes up after the window shows.
+        {"launch", {}, {}, {"Moravel"}},
         // The list by its name, then how many rows it has.
         {"Tab", {"Tab"}, {}, {"Modes List", "List with 12 items"}},
         // "Where am I": the list again, by its name and size. Orca hears keys

@@ -2,6 +2,7 @@
 
 #include "BridgeKeys.h"
 #include "BridgeObjects.h"
+#include "BridgeRegistry.h"
 
 #include <atk/atk.h>
 
@@ -131,9 +132,6 @@ void TellActivated(AccessibleId id, bool active) {
     g_signal_emit_by_name(window, active ? "activate" : "deactivate");
 }
 
-// How long after the bridge's start the screen is told.
-constexpr guint kAnnounceDelayMs = 500;
-
 // The focused node at or under `id`, depth first; kNoAccessible for none.
 AccessibleId FocusedUnder(AccessibleId id, int depth = 0) {
     AccessibleInfo info;
@@ -166,19 +164,8 @@ void TellScreen() {
 
 void BridgeEvents::AnnounceScreen() {
     // The bridge sends an event only to those who listen, and learns who
-    // does from the registry's answer to a question it asks as it starts.
-    // No call tells when that answer came: the screen is told after a time
-    // well beyond the bus's round trip.
-    GSource* source = g_timeout_source_new(kAnnounceDelayMs);
-    g_source_set_callback(
-        source,
-        [](gpointer) -> gboolean {
-            TellScreen();
-            return G_SOURCE_REMOVE;
-        },
-        nullptr, nullptr);
-    g_source_attach(source, fContext);
-    g_source_unref(source);
+    // does from the registry as it starts.
+    AfterBridgeRegistered(TellScreen);
 }
 
 void BridgeEvents::WindowsChanged() {
@@ -232,9 +219,6 @@ gboolean BridgeEvents::_Tell(gpointer data) {
             break;
         case Kind::SelectionChanged:
             TellSelectionChanged(event.id);
-            break;
-        case Kind::Screen:
-            TellScreen();
             break;
     }
     return G_SOURCE_REMOVE;

@@ -27,15 +27,7 @@ public:
     bool Key(const AccessibleKey& key) override;
 
 private:
-    enum class Kind {
-        WindowsChanged,
-        Gone,
-        Activated,
-        Deactivated,
-        Focused,
-        SelectionChanged,
-        Screen
-    };
+    enum class Kind { WindowsChanged, Gone, Activated, Deactivated, Focused, SelectionChanged };
     struct Event {
         Kind kind;
         AccessibleId id;
