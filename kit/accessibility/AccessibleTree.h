@@ -59,6 +59,9 @@ struct AccessibleInfo {
     int32_t childCount;
     int32_t actionCount;  // "click" for buttons
     bool selection;       // offers the selection of its children
+    // A value within a range (a scroll bar's), in the view's own units.
+    bool hasValue;
+    double value, minimumValue, maximumValue, valueStep;
     // On the screen, in device pixels.
     int32_t x, y, width, height;
 };
@@ -70,6 +73,8 @@ public:
     // Copies the name (UTF-8, nul-terminated, cut to `size`); returns its
     // whole length in bytes, or 0 when there is none or the node is gone.
     virtual size_t Name(AccessibleId id, char* buffer, size_t size) = 0;
+    // What the node does, where its name does not say: copied as Name is.
+    virtual size_t Description(AccessibleId id, char* buffer, size_t size) = 0;
     virtual AccessibleId ChildAt(AccessibleId id, int32_t index) = 0;
 
     virtual bool DoAction(AccessibleId id, int32_t action) = 0;

@@ -65,6 +65,29 @@ bool IsWindowShown(BWindow* window) {
     return !window->IsHidden();
 }
 
+// Copies `text` as the tree's text calls do; returns its whole length.
+size_t CopyOut(const std::string& text, char* buffer, size_t size) {
+    if (size > 0) {
+        const size_t copied = std::min(size - 1, text.size());
+        memcpy(buffer, text.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return text.size();
+}
+
+// A command as its sender's programmer wrote it: four characters in quotes
+// ('abcd') where that is how it reads, else its number.
+std::string CommandName(uint32 what) {
+    std::string code;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = (char)((what >> shift) & 0xff);
+        if (c < 0x20 || c > 0x7e)
+            return std::to_string(what);
+        code += c;
+    }
+    return "'" + code + "'";
+}
+
 }  // namespace
 
 // Holds the lock of a node's window, once the node is found alive.
@@ -366,6 +389,17 @@ std::string AccessibleViews::_NameOf(const Node& node) {
     return ValidUtf8(name.data(), name.size());
 }
 
+std::string AccessibleViews::_DescriptionOf(const Node& node) {
+    // A control without a label (a picture button) is known by its view's
+    // name alone, which may not say what it does: what it does is send its
+    // command to its target.
+    auto* control = node.kind == Kind::View ? dynamic_cast<BControl*>(node.view) : nullptr;
+    if (control == nullptr || (control->Label() != nullptr && control->Label()[0] != '\0') ||
+        control->Message() == nullptr)
+        return "";
+    return "Sends " + CommandName(control->Message()->what);
+}
+
 void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
     *info = AccessibleInfo{};
     info->parent = _ParentOf(node);
@@ -405,8 +439,16 @@ void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
                 info->selection = true;
             } else if (dynamic_cast<BScrollView*>(view) != nullptr) {
                 info->role = AccessibleRole::ScrollPane;
-            } else if (dynamic_cast<BScrollBar*>(view) != nullptr) {
+            } else if (auto* bar = dynamic_cast<BScrollBar*>(view)) {
                 info->role = AccessibleRole::ScrollBar;
+                float minimum = 0, maximum = 0, small = 0, big = 0;
+                bar->GetRange(&minimum, &maximum);
+                bar->GetSteps(&small, &big);
+                info->hasValue = true;
+                info->value = bar->Value();
+                info->minimumValue = minimum;
+                info->maximumValue = maximum;
+                info->valueStep = small;
             }
             if ((view->Flags() & B_NAVIGABLE) != 0)
                 info->states |= kAccessibleFocusable;
@@ -496,12 +538,15 @@ size_t AccessibleViews::Name(AccessibleId id, char* buffer, size_t size) {
             return 0;
         name = _NameOf(locked.node());
     }
-    if (size > 0) {
-        const size_t copied = std::min(size - 1, name.size());
-        memcpy(buffer, name.data(), copied);
-        buffer[copied] = '\0';
-    }
-    return name.size();
+    return CopyOut(name, buffer, size);
+}
+
+size_t AccessibleViews::Description(AccessibleId id, char* buffer, size_t size) {
+    Locked locked(*this, id);
+    if (!locked)
+        return 0;
+    const std::string description = _DescriptionOf(locked.node());
+    return CopyOut(ValidUtf8(description.data(), description.size()), buffer, size);
 }
 
 AccessibleId AccessibleViews::ChildAt(AccessibleId id, int32_t index) {

@@ -48,6 +48,7 @@ public:
     // AccessibleTree
     bool Describe(AccessibleId id, AccessibleInfo* info) override;
     size_t Name(AccessibleId id, char* buffer, size_t size) override;
+    size_t Description(AccessibleId id, char* buffer, size_t size) override;
     AccessibleId ChildAt(AccessibleId id, int32_t index) override;
     bool DoAction(AccessibleId id, int32_t action) override;
     bool GrabFocus(AccessibleId id) override;
@@ -84,6 +85,7 @@ private:
     AccessibleId _ParentOf(const Node& node);
     std::vector<Node> _ChildrenOf(const Node& node);
     std::string _NameOf(const Node& node);
+    std::string _DescriptionOf(const Node& node);
     void _Describe(const Node& node, AccessibleInfo* info);
     AccessibleEvents* _Events() const { return fEvents.load(std::memory_order_acquire); }
 

@@ -254,6 +254,20 @@ TEST_F(MoravelAccessibilityTest, PublishesTheWindowAsAScreenReaderSeesIt) {
             EXPECT_TRUE(tree[i].interfaces.count("Selection"));
         }
     }
+
+    // Beyond the names: what the logo, a picture, does, and where the list
+    // is scrolled, at its top.
+    EXPECT_EQ(Probe({"read", kApp, "push button", "logo"}),
+              std::vector<std::string>{"description\tSends 'abot'"});
+    const std::vector<std::string> bar = Probe({"read", kApp, "scroll bar", ""});
+    ASSERT_EQ(bar.size(), 2u) << ::testing::PrintToString(bar);
+    const std::vector<std::string> value = ProbeFields(bar[1]);
+    ASSERT_EQ(value.size(), 5u) << bar[1];
+    EXPECT_EQ(value[0], "value");
+    EXPECT_EQ(std::stod(value[1]), 0) << bar[1];
+    EXPECT_EQ(std::stod(value[2]), 0) << bar[1];
+    EXPECT_GT(std::stod(value[3]), 0) << "twelve rows do not fit: " << bar[1];
+    EXPECT_GT(std::stod(value[4]), 0) << bar[1];
 }
 
 TEST_F(MoravelAccessibilityTest, TabAnnouncesTheFocusOnEachControlInTurn) {
@@ -369,6 +383,19 @@ TEST_F(MoravelAccessibilityTest, TheLogoOpensAnAnnouncedAboutBoxThatItsButtonDis
     const AtspiObject* button = Find(inside, "push button", "Nice to know.");
     ASSERT_TRUE(button) << Describe(about);
     EXPECT_EQ(button->actions, std::vector<std::string>{"click"});
+    // The text can be read word by word, each at its place.
+    std::string words;
+    std::vector<std::string> read = Probe({"read", kApp, "label", kAboutText});
+    ASSERT_GT(read.size(), 10u) << ::testing::PrintToString(read);
+    for (size_t i = 1; i < read.size(); i++) {
+        const std::vector<std::string> word = ProbeFields(read[i]);
+        ASSERT_EQ(word.size(), 3u) << read[i];
+        EXPECT_EQ(word[0], "word");
+        EXPECT_EQ(std::stoul(word[1]), words.size()) << read[i];  // ASCII: a byte a character
+        words += word[2];
+    }
+    EXPECT_EQ(words, kAboutText);
+    EXPECT_EQ(ProbeFields(read[1]), (std::vector<std::string>{"word", "0", "Moravel "}));
 
     Do("push button", "Nice to know.", "click");
     // The application says which of its windows went.

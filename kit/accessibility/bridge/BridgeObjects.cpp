@@ -1,5 +1,8 @@
 #include "BridgeObjects.h"
 
+#include "BridgeText.h"
+
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +16,7 @@ struct KitAccessible {
     AccessibleId id;
     gboolean defunct;
     gchar* name;
+    gchar* description;
 };
 
 struct KitAccessibleClass {
@@ -64,20 +68,33 @@ AtkRole RoleOf(AccessibleRole role) {
 
 // #pragma mark - AtkObject
 
-const gchar* GetName(AtkObject* object) {
+// Reads a text of the node with `read` (Name or Description) into `*kept`,
+// which holds it until the next read.
+const gchar* ReadText(AtkObject* object, gchar** kept,
+                      size_t (AccessibleTree::*read)(AccessibleId, char*, size_t)) {
     KitAccessible* self = Self(object);
     if (self->defunct)
         return nullptr;
-    std::string name(256, '\0');
-    size_t length = sTree->Name(self->id, name.data(), name.size());
-    if (length >= name.size()) {
-        name.resize(length + 1);
-        length = sTree->Name(self->id, name.data(), name.size());
+    std::string text(256, '\0');
+    size_t length = (sTree->*read)(self->id, text.data(), text.size());
+    if (length >= text.size()) {
+        text.resize(length + 1);
+        length = (sTree->*read)(self->id, text.data(), text.size());
     }
-    name.resize(std::min(length, name.size() - 1));
-    g_free(self->name);
-    self->name = g_strdup(name.c_str());
-    return self->name;
+    text.resize(std::min(length, text.size() - 1));
+    g_free(*kept);
+    *kept = g_strdup(text.c_str());
+    return *kept;
+}
+
+const gchar* GetName(AtkObject* object) {
+    return ReadText(object, &Self(object)->name, &AccessibleTree::Name);
+}
+
+const gchar* GetDescription(AtkObject* object) {
+    const gchar* description =
+        ReadText(object, &Self(object)->description, &AccessibleTree::Description);
+    return description != nullptr && description[0] != '\0' ? description : nullptr;
 }
 
 gint GetChildCount(AtkObject* object) {
@@ -138,6 +155,8 @@ AtkStateSet* RefStateSet(AtkObject* object) {
 void Finalize(GObject* object) {
     g_free(Self(object)->name);
     Self(object)->name = nullptr;
+    g_free(Self(object)->description);
+    Self(object)->description = nullptr;
     // The subtypes inherit this; what comes after it is AtkObject's own.
     G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
@@ -145,6 +164,7 @@ void Finalize(GObject* object) {
 void ClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->get_name = GetName;
+    atk->get_description = GetDescription;
     atk->get_n_children = GetChildCount;
     atk->ref_child = RefChild;
     atk->get_parent = GetParent;
@@ -304,6 +324,71 @@ void SelectionInit(gpointer iface, gpointer) {
 
 void WindowInit(gpointer, gpointer) {}
 
+// #pragma mark - AtkValue
+
+// A value the user reads; it changes with what it stands for (a scroll bar
+// with the view it scrolls), not through assistive technology.
+void GetValueAndText(AtkValue* value, gdouble* current, gchar** text) {
+    AccessibleInfo info;
+    *current = Describe(value, &info) ? info.value : 0;
+    if (text != nullptr)
+        *text = nullptr;
+}
+
+AtkRange* GetRange(AtkValue* value) {
+    AccessibleInfo info;
+    if (!Describe(value, &info))
+        return nullptr;
+    return atk_range_new(info.minimumValue, info.maximumValue, nullptr);
+}
+
+gdouble GetIncrement(AtkValue* value) {
+    AccessibleInfo info;
+    return Describe(value, &info) ? info.valueStep : 0;
+}
+
+void SetValue(AtkValue*, gdouble) {}
+
+// The older calls, which some readers still use.
+void SetDouble(GValue* out, double number) {
+    memset(out, 0, sizeof(*out));
+    g_value_init(out, G_TYPE_DOUBLE);
+    g_value_set_double(out, number);
+}
+
+void GetCurrentValue(AtkValue* value, GValue* out) {
+    AccessibleInfo info;
+    SetDouble(out, Describe(value, &info) ? info.value : 0);
+}
+
+void GetMinimumValue(AtkValue* value, GValue* out) {
+    AccessibleInfo info;
+    SetDouble(out, Describe(value, &info) ? info.minimumValue : 0);
+}
+
+void GetMaximumValue(AtkValue* value, GValue* out) {
+    AccessibleInfo info;
+    SetDouble(out, Describe(value, &info) ? info.maximumValue : 0);
+}
+
+void GetMinimumIncrement(AtkValue* value, GValue* out) {
+    SetDouble(out, GetIncrement(value));
+}
+
+void ValueInit(gpointer iface, gpointer) {
+    auto* value = static_cast<AtkValueIface*>(iface);
+    value->get_value_and_text = GetValueAndText;
+    value->get_range = GetRange;
+    value->get_increment = GetIncrement;
+    value->set_value = SetValue;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    value->get_current_value = GetCurrentValue;
+    value->get_minimum_value = GetMinimumValue;
+    value->get_maximum_value = GetMaximumValue;
+    value->get_minimum_increment = GetMinimumIncrement;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 // #pragma mark - Types
 
 GType BaseType() {
@@ -340,9 +425,15 @@ GType TypeFor(const AccessibleInfo& info) {
     static const GType window =
         TypeWith("KitAccessibleWindow",
                  {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_WINDOW, WindowInit}});
+    static const GType value = TypeWith(
+        "KitAccessibleValue", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_VALUE, ValueInit}});
+    static const GType text = TypeWith(
+        "KitAccessibleText", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_TEXT, TextInit}});
     switch (info.role) {
         case AccessibleRole::Application:
             return application;
+        case AccessibleRole::Label:
+            return text;
         case AccessibleRole::Frame:
         case AccessibleRole::Alert:
         case AccessibleRole::Dialog:
@@ -354,6 +445,8 @@ GType TypeFor(const AccessibleInfo& info) {
         return button;
     if (info.selection)
         return list;
+    if (info.hasValue)
+        return value;
     return plain;
 }
 

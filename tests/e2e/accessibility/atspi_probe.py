@@ -14,6 +14,10 @@ DBUS_SESSION_BUS_ADDRESS:
   atspi_probe.py select APP ROLE NAME INDEX  selects a child through Selection
   atspi_probe.py do APP ROLE NAME ACTION     does a named action
   atspi_probe.py gone APP ROLE NAME          waits until APP has no such window
+  atspi_probe.py read APP ROLE NAME          what a reader learns of it beyond its
+                                             name: "description", its description;
+                                             "value", current, minimum, maximum and
+                                             step; "word", each word of its text
 
 Every wait is for an event, never for time: the caller bounds each run. One
 line per object or event, fields separated by tabs; a backslash, tab or line
@@ -247,6 +251,28 @@ def command_do(name, role, object_name, action_name):
     say("done")
 
 
+def command_read(name, role, object_name):
+    app = wait_until(lambda: showing_app(name))
+    target = find(app, role, object_name)
+    if target is None:
+        sys.exit(f"no {role} named {object_name!r}")
+    say("description", target.description)
+    interfaces = target.get_interfaces()
+    if "Value" in interfaces:
+        value = target.queryValue()
+        say("value", value.currentValue, value.minimumValue, value.maximumValue,
+            value.minimumIncrement)
+    if "Text" in interfaces:
+        text = target.queryText()
+        offset = 0
+        while offset < text.characterCount:
+            word, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_WORD_START)
+            if end <= offset:
+                sys.exit(f"no word at {offset}")
+            say("word", start, word)
+            offset = end
+
+
 def main(args):
     commands = {
         "apps": (command_apps, 0),
@@ -256,6 +282,7 @@ def main(args):
         "select": (command_select, 4),
         "gone": (command_gone, 3),
         "do": (command_do, 4),
+        "read": (command_read, 3),
     }
     if not args or args[0] not in commands or len(args) - 1 != commands[args[0]][1]:
         sys.exit(__doc__)

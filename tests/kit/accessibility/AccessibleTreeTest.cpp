@@ -239,3 +239,59 @@ TEST_F(AccessibleTreeTest, AnAlertIsItsWholeTextAndItsButtonsWithValidNames) {
 }
 
 }  // namespace
+
+TEST_F(AccessibleTreeTest, AButtonWithoutALabelSaysWhatItSends) {
+    ShowSettingsWindow();
+    // A picture button names its command, as its programmer wrote it; a
+    // command that is no four characters by its number; a button with a
+    // label needs no more than its label.
+    ASSERT_TRUE(RunOn(fWindow, [this] {
+        fCancel->SetLabel("");
+        fCancel->SetMessage(new BMessage(7));
+    }));
+    const struct {
+        AccessibleRole role;
+        const char* name;
+        std::string description;
+    } cases[] = {
+        {AccessibleRole::PushButton, "logo", "Sends 'abot'"},
+        {AccessibleRole::PushButton, "Cancel", "Sends 7"},
+        {AccessibleRole::PushButton, "Save", ""},
+        {AccessibleRole::List, "Modes List", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AccessibleId id = IdOf(c.role, c.name);
+        char text[64] = "?";
+        EXPECT_EQ(fViews.Description(id, text, sizeof text), c.description.size());
+        EXPECT_EQ(text, c.description);
+    }
+}
+
+TEST_F(AccessibleTreeTest, TheScrollBarsValueIsWhereTheListIsScrolled) {
+    ShowSettingsWindow();
+    const AccessibleId bar = IdOf(AccessibleRole::ScrollBar, "");
+    auto value = [&] {
+        AccessibleInfo info{};
+        EXPECT_TRUE(fViews.Describe(bar, &info));
+        EXPECT_TRUE(info.hasValue);
+        return info;
+    };
+    const AccessibleInfo top = value();
+    EXPECT_EQ(top.value, 0);
+    EXPECT_EQ(top.minimumValue, 0);
+    EXPECT_GT(top.maximumValue, 0) << "the list has more rows than it shows";
+    EXPECT_GT(top.valueStep, 0);
+
+    // The last row selected and shown: the list is scrolled to its end.
+    ASSERT_TRUE(RunOn(fWindow, [this] {
+        fList->Select(fList->CountItems() - 1);
+        fList->ScrollToSelection();
+    }));
+    const AccessibleInfo end = value();
+    EXPECT_EQ(end.value, top.maximumValue);
+
+    AccessibleInfo list{};
+    ASSERT_TRUE(fViews.Describe(IdOf(AccessibleRole::List, "Modes List"), &list));
+    EXPECT_FALSE(list.hasValue);
+}
