@@ -5,8 +5,13 @@
 // Moravel, linked against the shared libraries, stands beside the statically
 // linked one. With --accessibility, Moravel also runs on a private session
 // whose accessibility bus is switched on as a screen reader does, and on one
-// where it is off. Run it through bench/run-all.
+// where it is off. With --keys N, only how long a key takes to show in
+// Moravel: N presses of Down in its list on a session without a screen
+// reader, and as many with a screen reader's key listener. Run it through
+// bench/run-all.
 #include "AccessibilityBus.h"
+#include "AtspiProbe.h"
+#include "KeyLatency.h"
 #include "ProcessStats.h"
 #include "ProgramProbe.h"
 #include "Report.h"
@@ -36,7 +41,8 @@ const char kNotAskingName[] = "Moravel, a session bus that does not ask";
 int Usage() {
     fprintf(stderr,
             "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
-            "[--scale N] [--packaged MORAVEL] [--accessibility] MORAVEL MINIMAL_XLIB_WINDOW\n");
+            "[--scale N] [--packaged MORAVEL] [--accessibility] [--keys N] MORAVEL "
+            "MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
@@ -81,6 +87,63 @@ std::vector<bench::Program> Programs(const std::string& moravel, const std::stri
     return programs;
 }
 
+// Key latency, without and with a screen reader's key listener: `runs`
+// launches of each program on each session, `presses` keys in each launch.
+int KeyLatencyReport(e2e::XClient& client, const std::string& display, const std::string& moravel,
+                     int runs, int presses) {
+    std::string error;
+    std::unique_ptr<e2e::AccessibilityBus> asking = e2e::AccessibilityBus::Start(true, &error);
+    std::unique_ptr<e2e::AccessibilityBus> notAsking;
+    if (asking)
+        notAsking = e2e::AccessibilityBus::Start(false, &error);
+    if (!notAsking) {
+        fprintf(stderr, "moravel_bench: %s\n", error.c_str());
+        return 1;
+    }
+    kit::test::TempFolder home;
+    e2e::AtspiProbe probe(ATSPI_PROBE_SCRIPT, asking->Environment(), home.Path().string());
+    std::vector<std::string> zenity = {"zenity", "--list", "--title=Moravel", "--column=Mode"};
+    for (const char* mode : kModes)
+        zenity.push_back(mode);
+    const struct {
+        bench::ListProgram program;
+        std::string app;  // its name on the accessibility bus
+    } programs[] = {{{"Moravel", {moravel}, 1, {}}, "Moravel"},
+                    {{"zenity --list", zenity, 0, {}}, "zenity"}};
+    printf(
+        "Key to screen (Down pressed in the focused list to the next row shown), median of "
+        "%d presses in each of %d launches, in ms:\n",
+        presses, runs);
+    printf("  %-16s %18s %32s\n", "", "no screen reader", "a screen reader's key listener");
+    for (const auto& [program, app] : programs) {
+        std::vector<double> without, with;
+        for (int round = 0; round < runs; round++) {
+            fprintf(stderr, "\r%s: round %d of %d", program.name.c_str(), round + 1, runs);
+            bench::ListProgram plain = program;
+            plain.env = OnSession(*notAsking, 1);
+            if (!bench::KeyLatency(client, display, home, plain, presses, nullptr, &without))
+                return 1;
+            // A screen reader's listener, which sees each key before the
+            // window does and keeps none.
+            std::unique_ptr<e2e::AtspiProbe::Events> keys;
+            auto listen = [&, app = app] {
+                keys = probe.ListenToKeys(app, 0, e2e::milliseconds(30000), &error);
+                if (!keys)
+                    fprintf(stderr, "moravel_bench: no key listener: %s\n", error.c_str());
+                return keys != nullptr;
+            };
+            bench::ListProgram read = program;
+            read.env = OnSession(*asking, 1);
+            if (!bench::KeyLatency(client, display, home, read, presses, listen, &with))
+                return 1;
+        }
+        fprintf(stderr, "\n");
+        printf("  %-16s %18.2f %32.2f\n", program.name.c_str(), bench::Median(without),
+               bench::Median(with));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +151,7 @@ int main(int argc, char** argv) {
     double idleSeconds = 10;
     bool framesOnly = false;
     bool accessibility = false;
+    int keyPresses = 0;
     std::string packaged;
     e2e::XvfbOptions screen;
     int scale = 1;
@@ -101,6 +165,8 @@ int main(int argc, char** argv) {
             framesOnly = true;
         else if (strcmp(argv[i], "--accessibility") == 0)
             accessibility = true;
+        else if (strcmp(argv[i], "--keys") == 0 && i + 1 < argc)
+            keyPresses = atoi(argv[++i]);
         else if (strcmp(argv[i], "--packaged") == 0 && i + 1 < argc)
             packaged = argv[++i];
         else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
@@ -112,7 +178,8 @@ int main(int argc, char** argv) {
         else
             paths.push_back(argv[i]);
     }
-    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1)
+    if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1 || keyPresses < 0 ||
+        keyPresses > 11)
         return Usage();
 
     std::string error;
@@ -140,6 +207,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "moravel_bench: the X server lacks the XTEST extension\n");
         return 1;
     }
+    if (keyPresses > 0)
+        return KeyLatencyReport(*client, server->Name(), paths[0], runs, keyPresses);
     kit::test::TempFolder home;
 
     bench::Report report;

@@ -23,4 +23,14 @@ bool ClickIn(::Display* display, Window window, int x, int y) {
     return true;
 }
 
+bool PressKey(::Display* display, KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
 }  // namespace bench

@@ -14,6 +14,10 @@ bool HasFakeInput(::Display* display);
 // button there. False when the window is gone.
 bool ClickIn(::Display* display, Window window, int x, int y);
 
+// Presses and releases the key of `keysym`. False when the keyboard has no
+// such key.
+bool PressKey(::Display* display, KeySym keysym);
+
 }  // namespace bench
 
 #endif

@@ -5,9 +5,10 @@
 // one session: what is done, and the words Orca must then say.
 //
 // zenity's list, a GTK program, shows that the harness hears what Orca says.
-// Moravel's steps that Orca cannot work yet are marked; they are reported,
-// with what Orca said, and the test is skipped while any of them fails. One
-// that comes to pass fails the test, so that its mark is taken away. Words
+// A step that Orca cannot work yet with a program may be marked; it is
+// reported, with what Orca said, and the test is skipped while any of them
+// fails; one that comes to pass is reported, so that its mark is taken
+// away. None is marked today. Words
 // are matched as they are written, case and all, so that "list" (a role, as
 // Orca says it) is not found in "Modes List" (a name).
 #include <gtest/gtest.h>
