@@ -61,18 +61,18 @@ std::string BootVolumeFolder() {
     // One rule for every variable, the XDG one: a value that is not an
     // absolute path is ignored (a relative one would mean another folder in
     // every folder the program is started from).
-    std::string boot = Env("MORAVEL_BOOT");
+    std::string boot = Env(KIT_BOOT_VARIABLE);
     if (!boot.empty() && boot[0] == '/')
         return WithoutTrailingSlashes(boot);
     if (!boot.empty()) {
         static std::once_flag said;
-        SayIgnored("MORAVEL_BOOT", boot, &said);
+        SayIgnored(KIT_BOOT_VARIABLE, boot, &said);
     }
 
     std::string data = Env("XDG_DATA_HOME");
     if (data.empty() || data[0] != '/')
         data = HomeFolder() + "/.local/share";
-    return WithoutTrailingSlashes(data) + "/moravel/boot";
+    return WithoutTrailingSlashes(data) + "/" KIT_DATA_FOLDER "/boot";
 }
 
 int BootVolumeNames(const std::string& platformPath, std::vector<std::string>* names) {

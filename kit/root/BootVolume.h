@@ -1,10 +1,12 @@
 // The platform's boot volume on a Linux host.
 //
 // The platform keeps its files under "/boot". On the host that folder is
-// $MORAVEL_BOOT when set, else ${XDG_DATA_HOME:-$HOME/.local/share}/moravel/boot.
-// Either variable counts only when it holds an absolute path (a relative
-// MORAVEL_BOOT is said to be ignored, once, on standard error). On the
-// platform itself the mapping is the identity.
+// $KIT_BOOT_VARIABLE when set, else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/KIT_DATA_FOLDER/boot, where the
+// program's build names the variable and the data folder (for one program,
+// PROGRAM_BOOT and "program"). Either variable counts only when it holds an
+// absolute path (a relative boot variable is said to be ignored, once, on
+// standard error). On the platform itself the mapping is the identity.
 #ifndef KIT_ROOT_BOOT_VOLUME_H
 #define KIT_ROOT_BOOT_VOLUME_H
 

@@ -39,10 +39,12 @@ std::string PlatformCommandPath() {
 int RunPlatformCommand(const char* command) {
     // The same environment, but with the platform's PATH and boot volume.
     std::string path = "PATH=" + PlatformCommandPath();
-    std::string boot = "MORAVEL_BOOT=" + BootVolumeFolder();
+    const char kBootAssignment[] = KIT_BOOT_VARIABLE "=";
+    std::string boot = kBootAssignment + BootVolumeFolder();
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; entry++) {
-        if (strncmp(*entry, "PATH=", 5) != 0 && strncmp(*entry, "MORAVEL_BOOT=", 13) != 0)
+        if (strncmp(*entry, "PATH=", 5) != 0 &&
+            strncmp(*entry, kBootAssignment, sizeof kBootAssignment - 1) != 0)
             environment.push_back(*entry);
     }
     environment.push_back(path.data());

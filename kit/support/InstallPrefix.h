@@ -1,5 +1,5 @@
 // The folder that the running program is installed in: the parent of the bin
-// folder that holds it (/usr for /usr/bin/moravel). The program's and the
+// folder that holds it (/usr for /usr/bin/program). The program's and the
 // kit's files lie beneath it, in an installed tree and in a build tree alike,
 // which is laid out the same way. It is found from the running program's own
 // file, never from a folder named when it was built: a program built in one

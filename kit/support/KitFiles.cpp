@@ -5,7 +5,7 @@
 namespace kit {
 
 const std::string& KitFilesFolder() {
-    static const std::string folder = InstallPrefix() + "libexec/moravel-kit";
+    static const std::string folder = InstallPrefix() + KIT_FILES_FOLDER;
     return folder;
 }
 

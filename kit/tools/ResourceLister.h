@@ -3,7 +3,7 @@
 // Each entry takes a head line and then its content:
 //
 //   'MIMS' 1 "BEOS:APP_SIG" 26 bytes
-//       "application/x-vnd.Moravel\0"
+//       "application/x-vnd.Example\0"
 //   'APPF' 1 "BEOS:APP_FLAGS" 4 bytes
 //       0000  00 00 00 00                                       |....|
 //

@@ -351,6 +351,11 @@ TEST_P(MoravelDesktopTest, TheAboutBoxIsModalToItsWindow) {
 
     ASSERT_TRUE(fSession->Keys(about, {"Return"}));
     ASSERT_TRUE(client.WaitForDestroy(about, kWait)) << "the about box stayed";
+    // A window manager takes the box's frame away once it has heard of the
+    // box's end: on a small screen, that frame lay over the list.
+    if (UnderOpenbox()) {
+        ASSERT_TRUE(client.SyncWithWindowManager(kWait));
+    }
     // Whatever was queued is done once a later click shows.
     ASSERT_TRUE(fSession->Click(fWindow, At(kFirstRow).x, At(kFirstRow).y));
     ASSERT_TRUE(client.WaitForContent(

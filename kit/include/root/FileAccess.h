@@ -11,8 +11,9 @@
 // On the platform itself this is the plain file system: the folder is the one
 // at the path, and nothing is mapped or sealed.
 //
-// On a host, "/boot" is a folder of the host ($MORAVEL_BOOT, else
-// ${XDG_DATA_HOME:-$HOME/.local/share}/moravel/boot), and it is sealed: no
+// On a host, "/boot" is a folder of the host (the variable the program's
+// build names, else a folder under ${XDG_DATA_HOME:-$HOME/.local/share}; see
+// root/BootVolume.h), and it is sealed: no
 // path on the volume resolves outside that folder, links included. A link
 // whose target stays inside the volume is followed, as the platform would
 // follow it; a link that leads out is refused with kLeavesVolume and the
