@@ -1,19 +1,11 @@
 #include <Control.h>
 
+#include "support/Clock.h"
+
 #include <Message.h>
 #include <Window.h>
 
-#include <chrono>
 #include <cstring>
-
-namespace {
-
-int64 Now() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
@@ -119,7 +111,7 @@ status_t BControl::Invoke(BMessage* message) {
     if (message == nullptr)
         return B_BAD_VALUE;
     BMessage copy(*message);
-    copy.AddInt64("when", Now());
+    copy.AddInt64("when", kit::MonotonicMicroseconds());
     copy.AddPointer("source", static_cast<BView*>(this));
     copy.AddInt32("be:value", fValue);
     return BInvoker::Invoke(&copy);

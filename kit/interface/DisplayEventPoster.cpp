@@ -8,8 +8,8 @@
 #include "interface/AccessibilityHooks.h"
 #include "interface/AppModality.h"
 #include "server/KeyCodes.h"
+#include "support/Clock.h"
 
-#include <chrono>
 #include <cmath>
 
 // The display reports keys, modifiers and buttons with the platform's values,
@@ -53,9 +53,7 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
     const BPoint where = scale == 1
                              ? BPoint(event.x, event.y)
                              : BPoint(std::floor(event.x / scale), std::floor(event.y / scale));
-    int64 when = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
+    const bigtime_t when = MonotonicMicroseconds();
     switch (event.type) {
         case InputEvent::Type::MouseDown:
         case InputEvent::Type::MouseUp:
