@@ -39,12 +39,3 @@ void BHandler::SetNextHandler(BHandler* handler) {
 BHandler* BHandler::NextHandler() const {
     return fNextHandler;
 }
-
-bool BHandler::LockLooper() {
-    return fLooper != nullptr && fLooper->Lock();
-}
-
-void BHandler::UnlockLooper() {
-    if (fLooper != nullptr)
-        fLooper->Unlock();
-}

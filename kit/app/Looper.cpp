@@ -233,16 +233,6 @@ bool BLooper::RemoveHandler(BHandler* handler) {
     return true;
 }
 
-int32 BLooper::CountHandlers() const {
-    return (int32)fHandlers.size();
-}
-
-BHandler* BLooper::HandlerAt(int32 index) const {
-    if (index < 0 || index >= (int32)fHandlers.size())
-        return nullptr;
-    return fHandlers[index];
-}
-
 int32 BLooper::IndexOf(BHandler* handler) const {
     auto it = std::find(fHandlers.begin(), fHandlers.end(), handler);
     return it == fHandlers.end() ? -1 : (int32)(it - fHandlers.begin());
@@ -307,8 +297,4 @@ int32 BLooper::_UnlockFully() {
         count++;
     }
     return count;
-}
-
-thread_id BLooper::Thread() const {
-    return _IsRunning() ? fThreadId.load() : (thread_id)B_ERROR;
 }

@@ -25,11 +25,6 @@ bool BMessage::IsEmpty() const {
     return fFields.empty();
 }
 
-status_t BMessage::MakeEmpty() {
-    fFields.clear();
-    return B_OK;
-}
-
 status_t BMessage::GetInfo(const char* name, type_code* type, int32* count) const {
     const Field* field = _Find(name);
     if (field == nullptr)
@@ -233,32 +228,12 @@ status_t BMessage::ReplaceInt32(const char* name, int32 value) {
     return _Replace(name, B_INT32_TYPE, 0, value);
 }
 
-status_t BMessage::ReplaceInt64(const char* name, int64 value) {
-    return _Replace(name, B_INT64_TYPE, 0, value);
-}
-
-status_t BMessage::ReplaceFloat(const char* name, float value) {
-    return _Replace(name, B_FLOAT_TYPE, 0, value);
-}
-
-status_t BMessage::ReplaceBool(const char* name, bool value) {
-    return _Replace(name, B_BOOL_TYPE, 0, value);
-}
-
 status_t BMessage::ReplacePoint(const char* name, BPoint value) {
     return _Replace(name, B_POINT_TYPE, 0, value);
-}
-
-status_t BMessage::ReplaceRect(const char* name, BRect value) {
-    return _Replace(name, B_RECT_TYPE, 0, value);
 }
 
 status_t BMessage::ReplaceString(const char* name, const char* value) {
     if (value == nullptr)
         return B_BAD_VALUE;
     return _Replace(name, B_STRING_TYPE, 0, std::string(value));
-}
-
-status_t BMessage::ReplacePointer(const char* name, const void* value) {
-    return _Replace(name, B_POINTER_TYPE, 0, value);
 }

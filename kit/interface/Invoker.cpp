@@ -43,10 +43,6 @@ status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper) {
     return status;
 }
 
-bool BInvoker::IsTargetLocal() const {
-    return true;
-}
-
 BHandler* BInvoker::Target(BLooper** looper) const {
     return fMessenger.Target(looper);
 }

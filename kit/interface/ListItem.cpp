@@ -2,8 +2,9 @@
 
 #include <View.h>
 
-BListItem::BListItem(uint32 outlineLevel, bool expanded)
-    : fHeight(0), fWidth(0), fOutlineLevel(outlineLevel), fExpanded(expanded), fSelected(false) {}
+// The kit's lists are flat: an item's outline level and whether it is
+// expanded are taken, as the platform's constructor takes them, and unused.
+BListItem::BListItem(uint32, bool) : fHeight(0), fWidth(0), fSelected(false) {}
 
 BListItem::~BListItem() {}
 
@@ -33,18 +34,6 @@ void BListItem::Select() {
 
 void BListItem::Deselect() {
     fSelected = false;
-}
-
-uint32 BListItem::OutlineLevel() const {
-    return fOutlineLevel;
-}
-
-bool BListItem::IsExpanded() const {
-    return fExpanded;
-}
-
-void BListItem::SetExpanded(bool expanded) {
-    fExpanded = expanded;
 }
 
 void BListItem::Update(BView* owner, const BFont*) {

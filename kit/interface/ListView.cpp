@@ -151,10 +151,6 @@ int32 BListView::IndexOf(BPoint point) const {
 
 // #pragma mark - Selection
 
-list_view_type BListView::ListType() const {
-    return fType;
-}
-
 void BListView::Select(int32 index, bool) {
     if (index < 0 || index >= CountItems() || index == fSelected)
         return;

@@ -71,13 +71,6 @@ BPicture* BPictureButton::EnabledOn() const {
     return fOn;
 }
 
-void BPictureButton::SetBehavior(uint32 behavior) {
-    if (behavior == fBehavior)
-        return;
-    fBehavior = behavior;
-    Invalidate();
-}
-
 uint32 BPictureButton::Behavior() const {
     return fBehavior;
 }

@@ -97,8 +97,6 @@ void BView::FrameResized(float, float) {}
 
 void BView::WindowActivated(bool) {}
 
-void BView::Pulse() {}
-
 void BView::MessageReceived(BMessage* message) {
     if (message->what == B_MOUSE_WHEEL_CHANGED) {
         bool scrolled = fVerticalBar != nullptr && fVerticalBar->_Wheel(message);
@@ -313,10 +311,6 @@ uint32 BView::ResizingMode() const {
     return fResizingMode;
 }
 
-void BView::SetResizingMode(uint32 mode) {
-    fResizingMode = mode;
-}
-
 uint32 BView::Flags() const {
     return fFlags;
 }
@@ -509,20 +503,8 @@ rgb_color BView::LowColor() const {
     return fLowColor;
 }
 
-void BView::SetPenSize(float size) {
-    fPenSize = std::max(size, 0.0f);
-}
-
-float BView::PenSize() const {
-    return fPenSize;
-}
-
 void BView::SetDrawingMode(drawing_mode mode) {
     fDrawingMode = mode;
-}
-
-drawing_mode BView::DrawingMode() const {
-    return fDrawingMode;
 }
 
 void BView::SetFont(const BFont* font, uint32 mask) {
@@ -555,22 +537,6 @@ float BView::StringWidth(const char* string, int32 length) const {
 
 void BView::GetFontHeight(font_height* height) const {
     fFont.GetHeight(height);
-}
-
-void BView::MovePenTo(BPoint where) {
-    fPenLocation = where;
-}
-
-void BView::MovePenTo(float x, float y) {
-    fPenLocation.Set(x, y);
-}
-
-void BView::MovePenBy(float dx, float dy) {
-    fPenLocation += BPoint(dx, dy);
-}
-
-BPoint BView::PenLocation() const {
-    return fPenLocation;
 }
 
 // #pragma mark - Drawing

@@ -456,10 +456,6 @@ window_look BWindow::Look() const {
     return fLook;
 }
 
-window_feel BWindow::Feel() const {
-    return fFeel;
-}
-
 uint32 BWindow::Flags() const {
     return fFlags;
 }

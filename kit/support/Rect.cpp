@@ -66,11 +66,6 @@ void BRect::OffsetTo(BPoint leftTop) {
     OffsetTo(leftTop.x, leftTop.y);
 }
 
-BRect& BRect::OffsetBySelf(float dx, float dy) {
-    OffsetBy(dx, dy);
-    return *this;
-}
-
 BRect BRect::OffsetByCopy(float dx, float dy) const {
     BRect copy = *this;
     copy.OffsetBy(dx, dy);
@@ -96,11 +91,6 @@ void BRect::InsetBy(float dx, float dy) {
 
 void BRect::InsetBy(BPoint delta) {
     InsetBy(delta.x, delta.y);
-}
-
-BRect& BRect::InsetBySelf(float dx, float dy) {
-    InsetBy(dx, dy);
-    return *this;
 }
 
 BRect BRect::InsetByCopy(float dx, float dy) const {

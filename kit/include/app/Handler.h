@@ -31,8 +31,6 @@ public:
     BHandler* NextHandler() const;
 
     // Lock and unlock the handler's looper.
-    bool LockLooper();
-    void UnlockLooper();
 
 private:
     friend class BLooper;

@@ -33,7 +33,6 @@ public:
     // or a looper alone. B_BAD_HANDLER when the handler is in no looper or in
     // another one; both null clears the target.
     virtual status_t SetTarget(const BHandler* handler, const BLooper* looper = nullptr);
-    bool IsTargetLocal() const;
     BHandler* Target(BLooper** looper = nullptr) const;
     BMessenger Messenger() const;
 

@@ -65,8 +65,6 @@ public:
 
     void AddHandler(BHandler* handler);
     bool RemoveHandler(BHandler* handler);
-    int32 CountHandlers() const;
-    BHandler* HandlerAt(int32 index) const;
     int32 IndexOf(BHandler* handler) const;
 
     BHandler* PreferredHandler() const;
@@ -80,7 +78,6 @@ public:
     bool IsLocked() const;
 
     // The looper's thread, or B_ERROR while it does not run.
-    thread_id Thread() const;
 
 protected:
     // Kit internals for the window and the application.

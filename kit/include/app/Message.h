@@ -38,7 +38,6 @@ public:
     // The number of fields with `type` (B_ANY_TYPE counts all).
     int32 CountNames(type_code type = B_ANY_TYPE) const;
     bool IsEmpty() const;
-    status_t MakeEmpty();
     status_t GetInfo(const char* name, type_code* type, int32* count = nullptr) const;
     bool HasData(const char* name, type_code type, int32 index = 0) const;
     status_t RemoveName(const char* name);
@@ -73,13 +72,8 @@ public:
     status_t FindPointer(const char* name, int32 index, void** value) const;
 
     status_t ReplaceInt32(const char* name, int32 value);
-    status_t ReplaceInt64(const char* name, int64 value);
-    status_t ReplaceFloat(const char* name, float value);
-    status_t ReplaceBool(const char* name, bool value);
     status_t ReplacePoint(const char* name, BPoint value);
-    status_t ReplaceRect(const char* name, BRect value);
     status_t ReplaceString(const char* name, const char* value);
-    status_t ReplacePointer(const char* name, const void* value);
 
 private:
     typedef std::variant<int32, int64, float, bool, BPoint, BRect, std::string, const void*> Value;

@@ -29,10 +29,6 @@ public:
     void Select();
     void Deselect();
 
-    uint32 OutlineLevel() const;
-    bool IsExpanded() const;
-    void SetExpanded(bool expanded);
-
     // Draws the row into `frame` of `owner`. `complete`: paint the whole row,
     // background included, not only what differs from the owner's colour.
     virtual void DrawItem(BView* owner, BRect frame, bool complete = false) = 0;
@@ -44,8 +40,6 @@ public:
 private:
     float fHeight;
     float fWidth;
-    uint32 fOutlineLevel;
-    bool fExpanded;
     bool fSelected;
 };
 

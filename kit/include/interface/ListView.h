@@ -62,7 +62,6 @@ public:
     // The index of the row under `point` (list coordinates), or -1.
     int32 IndexOf(BPoint point) const;
 
-    list_view_type ListType() const;
     // Selects the row at `index`; an index out of range changes nothing.
     // `extend` is for lists of several selections.
     void Select(int32 index, bool extend = false);

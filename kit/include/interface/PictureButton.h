@@ -33,7 +33,6 @@ public:
 
     BPicture* EnabledOff() const;
     BPicture* EnabledOn() const;
-    virtual void SetBehavior(uint32 behavior);
     uint32 Behavior() const;
 
 private:

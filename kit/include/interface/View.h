@@ -80,7 +80,6 @@ public:
     virtual void FrameMoved(BPoint newPosition);
     virtual void FrameResized(float newWidth, float newHeight);
     virtual void WindowActivated(bool active);
-    virtual void Pulse();
     void MessageReceived(BMessage* message) override;
 
     // The tree.
@@ -109,7 +108,6 @@ public:
     // The scroll bar of that orientation whose target this view is, or null.
     BScrollBar* ScrollBar(orientation direction) const;
     uint32 ResizingMode() const;
-    void SetResizingMode(uint32 mode);
     uint32 Flags() const;
     void SetFlags(uint32 flags);
 
@@ -148,20 +146,13 @@ public:
     void SetLowColor(rgb_color color);
     void SetLowColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
     rgb_color LowColor() const;
-    void SetPenSize(float size);
-    float PenSize() const;
     void SetDrawingMode(drawing_mode mode);
-    drawing_mode DrawingMode() const;
     void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
     void GetFont(BFont* font) const;
     void SetFontSize(float size);
     float StringWidth(const char* string) const;
     float StringWidth(const char* string, int32 length) const;
     void GetFontHeight(font_height* height) const;
-    void MovePenTo(BPoint where);
-    void MovePenTo(float x, float y);
-    void MovePenBy(float dx, float dy);
-    BPoint PenLocation() const;
 
     // Drawing.
     void Invalidate();

@@ -86,7 +86,6 @@ public:
     void SetTitle(const char* title);
     window_type Type() const;
     window_look Look() const;
-    window_feel Feel() const;
     uint32 Flags() const;
     uint32 Workspaces() const;
     bool IsModal() const;
@@ -119,7 +118,6 @@ private:
 
     void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
                uint32 workspace);
-    void _Close();
     void _Invalidate(BRect rect);
     void _Paint();
     void _PaintView(void* cairo, BView* view, BRect dirty, BRect parentVisible);

@@ -45,7 +45,6 @@ public:
     void OffsetBy(BPoint delta);
     void OffsetTo(float x, float y);
     void OffsetTo(BPoint leftTop);
-    BRect& OffsetBySelf(float dx, float dy);
     BRect OffsetByCopy(float dx, float dy) const;
     BRect OffsetToCopy(float x, float y) const;
     BRect OffsetToCopy(BPoint leftTop) const;
@@ -53,7 +52,6 @@ public:
     // Moves every edge inwards by dx, dy (negative values grow the rect).
     void InsetBy(float dx, float dy);
     void InsetBy(BPoint delta);
-    BRect& InsetBySelf(float dx, float dy);
     BRect InsetByCopy(float dx, float dy) const;
 
     bool operator==(BRect other) const;
