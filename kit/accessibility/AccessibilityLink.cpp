@@ -16,8 +16,6 @@
 #include <cstring>
 #include <string>
 
-extern "C" const char kit_accessibility_link[] = "accessibility";
-
 namespace kit {
 
 namespace {
@@ -95,13 +93,11 @@ void StartServing() {
     }
 }
 
-const struct InstallAccessibility {
-    InstallAccessibility() {
-        Views().SetFirstShown(StartServing);
-        SetAccessibilityHooks(&Views());
-    }
-} sInstallAccessibility;
-
 }  // namespace
+
+void ConnectAccessibility() {
+    Views().SetFirstShown(StartServing);
+    SetAccessibilityHooks(&Views());
+}
 
 }  // namespace kit

@@ -4,8 +4,6 @@
 #include "graphics/CairoPainter.h"
 #include "server/Display.h"
 
-extern "C" const char kit_window_server_link[] = "display";
-
 namespace kit {
 
 namespace {
@@ -27,13 +25,11 @@ public:
     }
 };
 
-const struct InstallDisplayLink {
-    InstallDisplayLink() {
-        static DisplayLink link;
-        SetAppServerLink(&link);
-    }
-} sInstallDisplayLink;
-
 }  // namespace
+
+void ConnectWindowServer() {
+    static DisplayLink link;
+    SetAppServerLink(&link);
+}
 
 }  // namespace kit
