@@ -13,29 +13,63 @@
 option(MORAVEL_STATIC_GRAPHICS "Link the graphics libraries into Moravel statically" ON)
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HOST_GRAPHICS REQUIRED cairo freetype2 x11 x11-xcb libjpeg)
+set(host_graphics_modules cairo freetype2 x11 x11-xcb libjpeg)
+pkg_check_modules(HOST_GRAPHICS REQUIRED ${host_graphics_modules})
 
-# In the order a static link needs: each archive before those it uses.
-set(host_graphics_archives
-    cairo pixman-1 fontconfig freetype png16 z brotlidec brotlicommon expat
-    Xrender Xext xcb-shm xcb-render X11-xcb X11 xcb Xau Xdmcp jpeg)
-set(host_graphics_static_paths "")
+# The static link takes its archives from the libraries' own metadata,
+# `pkg-config --static`, and links them as one group. The C library's own
+# (libm, libpthread, ...) stay shared, as the C library does.
+set(host_graphics_system_libraries c m dl rt pthread)
+execute_process(
+    COMMAND ${PKG_CONFIG_EXECUTABLE} --static --libs-only-l ${host_graphics_modules}
+    OUTPUT_VARIABLE host_graphics_static_flags
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE host_graphics_pkg_config_result)
+execute_process(
+    COMMAND ${PKG_CONFIG_EXECUTABLE} --static --libs-only-L ${host_graphics_modules}
+    OUTPUT_VARIABLE host_graphics_static_dirs
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(host_graphics_static_flags UNIX_COMMAND "${host_graphics_static_flags}")
+separate_arguments(host_graphics_static_dirs UNIX_COMMAND "${host_graphics_static_dirs}")
+list(TRANSFORM host_graphics_static_dirs REPLACE "^-L" "")
+set(host_graphics_archives "")
+set(host_graphics_system_needed "")
+# The graphics libraries' names, for the check that the program links none
+# of them shared (tests/build).
+set(HOST_GRAPHICS_STATIC_NAMES "")
 set(host_graphics_missing "")
-foreach(name IN LISTS host_graphics_archives)
-    find_library(KIT_ARCHIVE_${name} NAMES lib${name}.a)
+if(NOT host_graphics_pkg_config_result EQUAL 0)
+    set(host_graphics_missing "pkg-config --static")
+endif()
+foreach(flag IN LISTS host_graphics_static_flags)
+    string(REGEX REPLACE "^-l" "" name "${flag}")
+    if(name IN_LIST host_graphics_system_libraries)
+        list(APPEND host_graphics_system_needed ${name})
+        continue()
+    endif()
+    find_library(KIT_ARCHIVE_${name} NAMES lib${name}.a HINTS ${host_graphics_static_dirs})
     if(KIT_ARCHIVE_${name})
-        list(APPEND host_graphics_static_paths "${KIT_ARCHIVE_${name}}")
+        list(APPEND host_graphics_archives "${KIT_ARCHIVE_${name}}")
+        list(APPEND HOST_GRAPHICS_STATIC_NAMES ${name})
     else()
         list(APPEND host_graphics_missing "lib${name}.a")
     endif()
 endforeach()
+list(REMOVE_DUPLICATES HOST_GRAPHICS_STATIC_NAMES)
+list(REMOVE_DUPLICATES host_graphics_missing)
 if(host_graphics_missing)
     message(STATUS "Graphics libraries: shared only (missing ${host_graphics_missing})")
     set(HOST_GRAPHICS_STATIC_AVAILABLE OFF)
 else()
     set(HOST_GRAPHICS_STATIC_AVAILABLE ON)
-    # What the archives need from the C library's side.
-    list(APPEND host_graphics_static_paths m Threads::Threads)
+    # CMake keeps one of each archive; the linker, told they are a group,
+    # looks through them again until nothing more is found, so the order
+    # of what is kept does not matter.
+    list(REMOVE_DUPLICATES host_graphics_archives)
+    list(REMOVE_DUPLICATES host_graphics_system_needed)
+    list(JOIN host_graphics_archives "," host_graphics_group)
+    set(host_graphics_static_paths "$<LINK_GROUP:RESCAN,${host_graphics_group}>"
+        ${host_graphics_system_needed} Threads::Threads)
 endif()
 
 add_library(host_graphics INTERFACE)
@@ -50,11 +84,18 @@ else()
     target_link_libraries(host_graphics INTERFACE ${HOST_GRAPHICS_LINK_LIBRARIES})
 endif()
 
+# Whether the program gets them statically.
+if(MORAVEL_STATIC_GRAPHICS AND HOST_GRAPHICS_STATIC_AVAILABLE AND NOT MORAVEL_SANITIZE)
+    set(KIT_GRAPHICS_LINKED_STATICALLY ON)
+else()
+    set(KIT_GRAPHICS_LINKED_STATICALLY OFF)
+endif()
+
 # kit_link_graphics_statically(<executable>)
 # Links the graphics libraries, and the C++ runtime, into <executable>
 # statically where that is possible. Sanitizer builds keep the shared ones.
 function(kit_link_graphics_statically target)
-    if(MORAVEL_STATIC_GRAPHICS AND HOST_GRAPHICS_STATIC_AVAILABLE AND NOT MORAVEL_SANITIZE)
+    if(KIT_GRAPHICS_LINKED_STATICALLY)
         set_target_properties(${target} PROPERTIES KIT_STATIC_GRAPHICS ON)
         target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     endif()
