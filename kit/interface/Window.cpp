@@ -67,7 +67,8 @@ window_type TypeOf(window_look look, window_feel feel) {
 // A surface for the frame's content, `scale` device pixels to a platform
 // pixel; drawing into it stays in platform pixels. The memory of one that is
 // shown is mapped in at once, since its first frame writes all of it.
-cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1, bool shown = false) {
+std::unique_ptr<cairo_surface_t, kit::SurfaceRelease> MakeSurface(BRect frame, int32 scale = 1,
+                                                                  bool shown = false) {
     const int width = std::max(1, frame.IntegerWidth() + 1) * scale;
     const int height = std::max(1, frame.IntegerHeight() + 1) * scale;
     cairo_surface_t* surface = shown ? kit::MakeMappedSurface(width, height) : nullptr;
@@ -75,7 +76,7 @@ cairo_surface_t* MakeSurface(BRect frame, int32 scale = 1, bool shown = false) {
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (scale != 1)
         cairo_surface_set_device_scale(surface, scale, scale);
-    return surface;
+    return std::unique_ptr<cairo_surface_t, kit::SurfaceRelease>(surface);
 }
 
 // What shows where a window manager makes the window larger than its
@@ -99,6 +100,10 @@ void ClipTo(cairo_t* cairo, BRect rect) {
 }
 
 }  // namespace
+
+void kit::SurfaceRelease::operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+}
 
 struct BWindow::DirectDrawing {
     DirectDrawing(BView* view, cairo_t* cairo) : view(view), cairo(cairo), painter(cairo) {}
@@ -130,15 +135,7 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fFlags = flags;
     fWorkspaces = workspace;
     fFrame = frame;
-    fShowLevel = 1;
-    fStarted = false;
-    fModalShown = false;
     fSurface = MakeSurface(frame);
-    fPresentPending = false;
-    fWakePending = false;
-    fDisplay = nullptr;
-    fDisplayId = -1;
-    fScale = 1;
     fEventPoster = std::make_unique<kit::DisplayEventPoster>(fPort, IsModal());
 
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
@@ -179,7 +176,6 @@ BWindow::~BWindow() {
     fTopView->fWindow = nullptr;
     fTopView->fAttached = false;
     delete fTopView;
-    cairo_surface_destroy(fSurface);
 }
 
 void BWindow::Quit() {
@@ -248,68 +244,93 @@ void BWindow::Show() {
         fStarted = true;
         fShowLevel = 0;
         fDirty = Bounds();
-        fDisplay = kit::GetDisplay();
-        if (IsModal()) {
-            fModalShown = true;
-            kit::ModalWindowShown();
-        }
-        if (fDisplay != nullptr) {
-            // On a scaled screen every platform pixel is scale x scale device
-            // pixels; the window, its surface and its input follow. The
-            // surface is made anew in any case, for the first frame, which
-            // paints all of it.
-            fScale = std::max<int32>(
-                1, fDisplay->ScaleToFit(fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1));
-            _EndDirectDrawing();
-            cairo_surface_destroy(fSurface);
-            fSurface = MakeSurface(fFrame, fScale, true);
-            if (fScale != 1)
-                fEventPoster->SetScale(fScale);
-            kit::WindowRequest request;
-            request.title = fTitle;
-            request.x = (int32)fFrame.left * fScale;
-            request.y = (int32)fFrame.top * fScale;
-            request.width = (fFrame.IntegerWidth() + 1) * fScale;
-            request.height = (fFrame.IntegerHeight() + 1) * fScale;
-            request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
-            request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
-            request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
-            request.modal = IsModal();
-            request.background = BackgroundOf(fTopView, Bounds());
-            request.icons = kit::AppIcons();
-            if (request.modal)
-                request.transientFor = _ModalParentId();
-            request.instanceName = program_invocation_short_name;
-            request.className = program_invocation_short_name;
-            fDisplayId = fDisplay->CreateWindow(request, fEventPoster.get());
-            // The first frame is painted here, before the window is mapped,
-            // so that it appears with its content instead of blank, and
-            // without waiting for its thread to start. That thread does not
-            // run yet, and the caller holds the lock.
-            _Paint();
-            fDisplay->ShowWindow(fDisplayId);
-            fDisplay->ActivateWindow(fDisplayId);
-        }
-        const thread_id thread = Run();
-        if (thread < 0) {
-            // Without its thread the window could neither be used nor closed.
-            Unlock();
-            _ShowFailed(thread);
-            Quit();  // it never ran: deleted at once
-            return;
-        }
-        // Still locked: the new thread cannot quit the window meanwhile.
-        if (be_app != nullptr)
-            be_app->_WindowThreadStarted(_LoopThread());
+        _CountAsModal();
+        _OpenOnDisplay();
+        if (!_StartThread())
+            return;  // unlocked and gone
         if (kit::AccessibilityHooks* hooks = kit::GetAccessibilityHooks())
             hooks->WindowShown(this);
     } else if (fShowLevel > 0 && --fShowLevel == 0) {
-        if (fDisplay != nullptr)
-            fDisplay->ShowWindow(fDisplayId);
-        fDirty = Bounds();
-        _Invalidate(Bounds());
+        _ShowAgain();
     }
     Unlock();
+}
+
+void BWindow::_CountAsModal() {
+    if (!IsModal())
+        return;
+    fModalShown = true;
+    kit::ModalWindowShown();
+}
+
+// Makes the display window, paints the first frame into it and maps it.
+void BWindow::_OpenOnDisplay() {
+    fDisplay = kit::GetDisplay();
+    if (fDisplay == nullptr)
+        return;
+    // On a scaled screen every platform pixel is scale x scale device
+    // pixels; the window, its surface and its input follow. The surface is
+    // made anew in any case, for the first frame, which paints all of it.
+    fScale = std::max<int32>(
+        1, fDisplay->ScaleToFit(fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1));
+    _EndDirectDrawing();
+    fSurface = MakeSurface(fFrame, fScale, true);
+    if (fScale != 1)
+        fEventPoster->SetScale(fScale);
+    fDisplayId = fDisplay->CreateWindow(_DisplayRequest(), fEventPoster.get());
+    // The first frame is painted here, before the window is mapped, so that
+    // it appears with its content instead of blank, and without waiting for
+    // its thread to start. That thread does not run yet, and the caller
+    // holds the lock.
+    _Paint();
+    fDisplay->ShowWindow(fDisplayId);
+    fDisplay->ActivateWindow(fDisplayId);
+}
+
+// What the display is asked for: the window in device pixels, its title,
+// decorations, icons and, for a modal one, the window it belongs to.
+kit::WindowRequest BWindow::_DisplayRequest() const {
+    kit::WindowRequest request;
+    request.title = fTitle;
+    request.x = (int32)fFrame.left * fScale;
+    request.y = (int32)fFrame.top * fScale;
+    request.width = (fFrame.IntegerWidth() + 1) * fScale;
+    request.height = (fFrame.IntegerHeight() + 1) * fScale;
+    request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
+    request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
+    request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
+    request.modal = IsModal();
+    request.background = BackgroundOf(fTopView, Bounds());
+    request.icons = kit::AppIcons();
+    if (request.modal)
+        request.transientFor = _ModalParentId();
+    request.instanceName = program_invocation_short_name;
+    request.className = program_invocation_short_name;
+    return request;
+}
+
+// Starts the window's thread, under the lock. False when it could not: the
+// window is then unlocked, said so and deleted.
+bool BWindow::_StartThread() {
+    const thread_id thread = Run();
+    if (thread < 0) {
+        // Without its thread the window could neither be used nor closed.
+        Unlock();
+        _ShowFailed(thread);
+        Quit();  // it never ran: deleted at once
+        return false;
+    }
+    // Still locked: the new thread cannot quit the window meanwhile.
+    if (be_app != nullptr)
+        be_app->_WindowThreadStarted(_LoopThread());
+    return true;
+}
+
+void BWindow::_ShowAgain() {
+    if (fDisplay != nullptr)
+        fDisplay->ShowWindow(fDisplayId);
+    fDirty = Bounds();
+    _Invalidate(Bounds());
 }
 
 void BWindow::_ShowFailed(status_t error) {
@@ -427,7 +448,6 @@ void BWindow::ResizeTo(float width, float height) {
         return;
     fFrame.right = fFrame.left + width;
     fFrame.bottom = fFrame.top + height;
-    cairo_surface_destroy(fSurface);
     fSurface = MakeSurface(fFrame);
     fTopView->ResizeTo(width, height);
     fDirty = Bounds();
@@ -553,20 +573,19 @@ void BWindow::_Paint() {
     fDirty = BRect();
     if (!dirty.IsValid())
         return;
-    cairo_t* cairo = cairo_create(fSurface);
+    cairo_t* cairo = cairo_create(fSurface.get());
     _PaintView(cairo, fTopView, dirty, Bounds());
     cairo_destroy(cairo);
     _Present();
 }
 
-void BWindow::_PaintView(void* context, BView* view, BRect dirty, BRect parentVisible) {
+void BWindow::_PaintView(cairo_t* cairo, BView* view, BRect dirty, BRect parentVisible) {
     if (view->fHideLevel > 0)
         return;
     BRect visible = view->_FrameInWindow() & parentVisible;
     BRect update = visible & dirty;
     if (!update.IsValid())
         return;
-    cairo_t* cairo = static_cast<cairo_t*>(context);
     BPoint origin = view->_OriginInWindow();
     BRect local = update.OffsetByCopy(-origin.x, -origin.y);
 
@@ -593,10 +612,10 @@ void BWindow::_PaintView(void* context, BView* view, BRect dirty, BRect parentVi
 }
 
 void BWindow::_Present() {
-    cairo_surface_flush(fSurface);
+    cairo_surface_flush(fSurface.get());
     fPresentPending = false;
     if (fDisplay != nullptr && fDisplayId >= 0)
-        fDisplay->Present(fDisplayId, fSurface);
+        fDisplay->Present(fDisplayId, fSurface.get());
 }
 
 kit::Painter* BWindow::_DirectPainter(BView* view) {
@@ -606,7 +625,7 @@ kit::Painter* BWindow::_DirectPainter(BView* view) {
     BRect visible = view->_VisibleInWindow();
     if (view->IsHidden() || !visible.IsValid())
         return nullptr;
-    cairo_t* cairo = cairo_create(fSurface);
+    cairo_t* cairo = cairo_create(fSurface.get());
     ClipTo(cairo, visible);
     BPoint origin = view->_OriginInWindow();
     cairo_translate(cairo, origin.x, origin.y);

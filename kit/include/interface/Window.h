@@ -31,6 +31,7 @@
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 class BView;
 
@@ -40,6 +41,11 @@ class Display;
 class DisplayEventPoster;
 class InputRouter;
 class Painter;
+struct WindowRequest;
+// Lets a window's surface go with the window.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const;
+};
 }  // namespace kit
 
 class BWindow : public BLooper {
@@ -120,7 +126,7 @@ private:
                uint32 workspace);
     void _Invalidate(BRect rect);
     void _Paint();
-    void _PaintView(void* cairo, BView* view, BRect dirty, BRect parentVisible);
+    void _PaintView(cairo_t* cairo, BView* view, BRect dirty, BRect parentVisible);
     void _Present();
     kit::Painter* _DirectPainter(BView* view);
     void _EndDirectDrawing();
@@ -129,32 +135,39 @@ private:
     int32 _ModalParentId() const;
     // Offers a key to assistive technology; true when it took the key.
     bool _OfferKey(kit::AccessibilityHooks* hooks, const BMessage& key);
+    // The steps of the first Show().
+    void _CountAsModal();
+    void _OpenOnDisplay();
+    kit::WindowRequest _DisplayRequest() const;
+    bool _StartThread();
+    // A later Show() that ends the last Hide().
+    void _ShowAgain();
 
     std::string fTitle;
-    window_type fType;
-    window_look fLook;
-    window_feel fFeel;
-    uint32 fFlags;
-    uint32 fWorkspaces;
-    BRect fFrame;  // the content area on the screen
-    int32 fShowLevel;
-    bool fStarted;
-    bool fModalShown;  // counted as the application's modal window on screen
+    window_type fType = B_UNTYPED_WINDOW;
+    window_look fLook = B_TITLED_WINDOW_LOOK;
+    window_feel fFeel = B_NORMAL_WINDOW_FEEL;
+    uint32 fFlags = 0;
+    uint32 fWorkspaces = 0;
+    BRect fFrame;          // the content area on the screen
+    int32 fShowLevel = 1;  // hidden until shown once more than hidden
+    bool fStarted = false;
+    bool fModalShown = false;  // counted as the application's modal window on screen
 
-    BView* fTopView;
+    BView* fTopView = nullptr;
     // The focus, the mouse and activation.
     std::unique_ptr<kit::InputRouter> fRouter;
 
-    cairo_surface_t* fSurface;
+    std::unique_ptr<cairo_surface_t, kit::SurfaceRelease> fSurface;
     BRect fDirty;  // window coordinates
-    bool fPresentPending;
-    bool fWakePending;
+    bool fPresentPending = false;
+    bool fWakePending = false;
     struct DirectDrawing;
     std::unique_ptr<DirectDrawing> fDirect;
 
-    kit::Display* fDisplay;
-    int32 fDisplayId;
-    int32 fScale;  // device pixels per pixel of the window, once shown
+    kit::Display* fDisplay = nullptr;
+    int32 fDisplayId = -1;
+    int32 fScale = 1;  // device pixels per pixel of the window, once shown
     std::unique_ptr<kit::DisplayEventPoster> fEventPoster;
 };
 
