@@ -230,7 +230,7 @@ void X11Display::ActivateWindow(display_window_id id) {
     X11Window* window = Live(id);
     if (window == nullptr)
         return;
-    if (!window->mappedOnce) {
+    if (!window->MappedOnce()) {
         // Focus can only go to a window on screen. Asking the window manager
         // waits for the server, so it is left to the event thread too, off
         // the way of a window's first frame.
@@ -238,7 +238,7 @@ void X11Display::ActivateWindow(display_window_id id) {
     } else {
         // Minimised, or unmapped by another client: mapping it again brings
         // it back, as a window manager restores a minimised window.
-        if (!window->mapped)
+        if (!window->Mapped())
             XMapRaised(fDisplay, window->Xid());
         window->attentionIfRefused = true;
         RequestActivation(window);
@@ -272,7 +272,7 @@ void X11Display::ActivateAt(X11Window* window, Time time) {
         XRaiseWindow(fDisplay, window->Xid());
         if (askedByUser && !window->active)
             SetAttention(window, true);
-    } else if (window->mapped) {
+    } else if (window->Mapped()) {
         // No window manager: the window takes the focus, which goes back to
         // following the pointer once the window is gone.
         XRaiseWindow(fDisplay, window->Xid());
@@ -295,7 +295,7 @@ int X11Display::CheckAttention() {
     std::chrono::steady_clock::duration next = std::chrono::steady_clock::duration::max();
     for (auto& [id, window] : fWindows) {
         const auto due = window->attentionDue;
-        if (due == std::chrono::steady_clock::time_point{} || window->destroyed)
+        if (due == std::chrono::steady_clock::time_point{} || window->Destroyed())
             continue;
         if (due <= now) {
             window->attentionDue = {};
@@ -359,7 +359,7 @@ void X11Display::DestroyWindow(display_window_id id) {
         if (found == fWindows.end())
             return;
         const Window xid = found->second->Xid();
-        const bool destroyed = found->second->destroyed;
+        const bool destroyed = found->second->Destroyed();
         fWindows.erase(found);
         fIds.erase(xid);
         if (!destroyed)
@@ -367,10 +367,16 @@ void X11Display::DestroyWindow(display_window_id id) {
         XFlush(fDisplay);
         WakeIfQueued();
     }
-    // Wait for a call to its listener that began before the window left the
-    // table; the listener may be gone once this returns.
-    if (sEventThreadOf != this)
-        std::lock_guard<std::mutex> dispatch(fDispatchLock);
+    WaitForDispatchInProgress();
+}
+
+void X11Display::WaitForDispatchInProgress() {
+    // A call to a listener that began before its window left the table ends
+    // before this returns: the listener may be gone after. The event thread
+    // itself is that call, or between calls.
+    if (sEventThreadOf == this)
+        return;
+    std::lock_guard<std::mutex> barrier(fDispatchLock);
 }
 
 void X11Display::Flush() {
@@ -430,7 +436,7 @@ X11Window* X11Display::Find(display_window_id id) {
 
 X11Window* X11Display::Live(display_window_id id) {
     X11Window* window = Find(id);
-    return window != nullptr && !window->destroyed ? window : nullptr;
+    return window != nullptr && !window->Destroyed() ? window : nullptr;
 }
 
 void X11Display::Wake() {
@@ -516,7 +522,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
     if (event.type == PropertyNotify && event.xproperty.window == fLeader &&
         event.xproperty.atom == fAtoms.timestamp) {
         for (auto& [id, window] : fWindows) {
-            if (window->activationPending && !window->destroyed)
+            if (window->activationPending && !window->Destroyed())
                 ActivateAt(window.get(), event.xproperty.time);
         }
         return;
@@ -530,8 +536,7 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
     InputEvent input;
     switch (event.type) {
         case MapNotify:
-            window->mapped = true;
-            window->mappedOnce = true;
+            window->life = X11Window::Life::Mapped;
             // The launch is over once a window shows.
             EndStartup();
             if (window->activateWhenMapped) {
@@ -545,14 +550,14 @@ void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
             }
             return;
         case UnmapNotify:
-            window->mapped = false;
+            window->life = X11Window::Life::Unmapped;
             return;
         case DestroyNotify:
             if (event.xdestroywindow.window != window->Xid())
                 return;
             // Another client destroyed it: the program can no longer be seen
             // or used, which is as good as closed.
-            window->destroyed = true;
+            window->life = X11Window::Life::Destroyed;
             fIds.erase(window->Xid());
             input.type = InputEvent::Type::Destroyed;
             break;

@@ -99,6 +99,8 @@ private:
     void EndStartup();
     // Sets key handling up on the first key; the input method, if any.
     XIM PrepareKeyboard();
+    // Returns once no listener call that began earlier is in progress.
+    void WaitForDispatchInProgress();
 
     ::Display* fDisplay;
     std::unique_ptr<X11Visual> fVisual;

@@ -70,11 +70,16 @@ public:
     // Tells the input method whether keys come to this window now.
     void SetFocused(bool focused);
 
-    bool mapped = false;
-    bool mappedOnce = false;
-    // Another client destroyed it: nothing may be asked of it any more.
-    bool destroyed = false;
-    bool active = false;
+    // Where the window is in its life on the server, as its notifications
+    // told; Destroyed: another client destroyed it, and nothing may be asked
+    // of it any more.
+    enum class Life { NeverMapped, Mapped, Unmapped, Destroyed };
+    Life life = Life::NeverMapped;
+    bool Mapped() const { return life == Life::Mapped; }
+    bool MappedOnce() const { return life != Life::NeverMapped; }
+    bool Destroyed() const { return life == Life::Destroyed; }
+
+    bool active = false;  // it has the keyboard focus
     // Activated once it is on screen, as a window is when it first shows.
     bool activateWhenMapped = false;
     // Activated once the server told the time of the request.
