@@ -83,22 +83,49 @@ std::string ReadDisplayNumber(int fd, const Deadline& deadline) {
 // itself on the root window (_NET_SUPPORTING_WM_CHECK), any other has taken
 // the root's redirection; then it answers a request, which openbox does only
 // once its start-up is over and it manages every new window.
+// Whether a window manager of ICCCM alone manages windows by now: a probe
+// window mapped gets its WM_STATE. A manager that takes the root's requests
+// before its loop runs may drop the first (twm discards what came while it
+// started), so each try is a new window, given a little time.
+bool ManagesWindows(XClient& client, const Deadline& deadline) {
+    const milliseconds kTry(250);
+    ::Display* x = client.Raw();
+    while (!deadline.Passed()) {
+        const Window probe = XCreateSimpleWindow(x, client.Root(), 0, 0, 1, 1, 0, 0, 0);
+        XSizeHints place = {};
+        place.flags = USPosition;  // where it is: no placing by hand
+        XSetWMNormalHints(x, probe, &place);
+        XMapWindow(x, probe);
+        XSync(x, False);
+        const bool managed = client.WaitUntil(
+            [&] { return client.HasProperty(probe, client.InternAtom("WM_STATE")); },
+            std::min(kTry, milliseconds(deadline.RemainingMs())));
+        XDestroyWindow(x, probe);
+        XSync(x, False);
+        if (managed)
+            return true;
+    }
+    return false;
+}
+
 bool WaitForWindowManager(const std::string& name, bool ewmh, const Deadline& deadline) {
     std::unique_ptr<XClient> client = XClient::Connect(name);
     if (!client)
         return false;
     const milliseconds left(deadline.RemainingMs());
-    return client->WaitUntil(
-               [&] {
-                   if (ewmh)
-                       return !client->Property32(client->Root(), "_NET_SUPPORTING_WM_CHECK")
-                                   .empty();
-                   XWindowAttributes root;
-                   return XGetWindowAttributes(client->Raw(), client->Root(), &root) != 0 &&
-                          (root.all_event_masks & SubstructureRedirectMask) != 0;
-               },
-               left) &&
-           (!ewmh || client->SyncWithWindowManager(milliseconds(deadline.RemainingMs())));
+    const bool redirected = client->WaitUntil(
+        [&] {
+            if (ewmh)
+                return !client->Property32(client->Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+            XWindowAttributes root;
+            return XGetWindowAttributes(client->Raw(), client->Root(), &root) != 0 &&
+                   (root.all_event_masks & SubstructureRedirectMask) != 0;
+        },
+        left);
+    if (!redirected)
+        return false;
+    return ewmh ? client->SyncWithWindowManager(milliseconds(deadline.RemainingMs()))
+                : ManagesWindows(*client, deadline);
 }
 
 }  // namespace
