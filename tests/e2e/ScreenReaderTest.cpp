@@ -40,12 +40,13 @@ const milliseconds kWindowWait(20000);
 
 // What a step does.
 enum class Act {
-    Launch,        // starts the program
-    StartReader,   // starts Orca, for a program started before it
-    Keys,          // presses keys in the program's window
-    KeysInAlert,   // presses keys in the program's other window, an alert
-    Click,         // clicks a point of the program's window
-    KeysElsewhere  // presses keys in a GTK program's window beside it
+    Launch,           // starts the program
+    StartReader,      // starts Orca, for a program started before it
+    Keys,             // presses keys in the program's window
+    KeysInAlert,      // presses keys in the program's other window, an alert
+    Click,            // clicks a point of the program's window
+    LaunchElsewhere,  // starts a GTK program beside it
+    KeysElsewhere     // presses keys in that program's window
 };
 
 struct Step {
@@ -148,6 +149,11 @@ protected:
             }
             case Act::Click:
                 return fSession->Click(*window, step.click->x, step.click->y);
+            case Act::LaunchElsewhere: {
+                const Window other = ElsewhereWindow();
+                EXPECT_NE(other, 0u) << "no window of " << kElsewhere[0];
+                return other != 0;
+            }
             case Act::KeysElsewhere: {
                 const Window other = ElsewhereWindow();
                 EXPECT_NE(other, 0u) << "no window of " << kElsewhere[0];
@@ -218,7 +224,8 @@ TEST_F(ScreenReaderTest, OrcaReadsAGtkListAsTheKeysMoveThroughIt) {
         // Orca's "where am I" on the keypad.
         {"KP_Enter", Act::Keys, {"KP_Enter"}, {}, {"800x600", "row 2 of 4"}},
         // After Space in another program, the rows the keys reach.
-        {"space in another program", Act::KeysElsewhere, {"space"}, {}, {"space"}},
+        {"another program", Act::LaunchElsewhere, {}, {}, {"Add a new entry"}},
+        {"space in it", Act::KeysElsewhere, {"space"}, {}, {"space"}},
         {"Down, Down", Act::Keys, {"Down", "Down"}, {}, {"1280x1024"}},
     };
     RunSteps("zenity", {"--list", "--column=Mode", "640x480", "800x600", "1024x768", "1280x1024"},
@@ -244,7 +251,8 @@ TEST_F(ScreenReaderTest, OrcaReadsMoravelAsTheUserWorksIt) {
         {"Down, Down", Act::Keys, {"Down", "Down"}, {}, {"640   x  400 x 16"}},
         // Space, the key after which Orca does not say a selection that
         // changes, pressed in another program; the rows are said all the same.
-        {"space in another program", Act::KeysElsewhere, {"space"}, {}, {"space"}},
+        {"another program", Act::LaunchElsewhere, {}, {}, {"Add a new entry"}},
+        {"space in it", Act::KeysElsewhere, {"space"}, {}, {"space"}},
         {"Down, Down", Act::Keys, {"Down", "Down"}, {}, {"640   x  480 x 16"}},
         {"click the logo",
          Act::Click,
