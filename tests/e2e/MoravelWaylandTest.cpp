@@ -1,0 +1,206 @@
+// The real program as a native Wayland client, under real compositors run
+// headless: one table of environments, the same checks in each. The
+// compositor has no Xwayland, and the program is given no DISPLAY, so only a
+// native window can pass. Each environment's screenshot is kept in the build
+// folder as moravel-wayland-<name>.png for a developer to look at.
+#include <gtest/gtest.h>
+
+#include "MoravelScreen.h"
+#include "MoravelSessionTest.h"
+#include "ProgramUnderTest.h"
+#include "Sway.h"
+#include "TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Moravel's content in platform pixels.
+constexpr int kWidth = 316;
+constexpr int kHeight = 161;
+
+struct WaylandDesktop {
+    const char* name;
+    int scale;
+};
+
+void PrintTo(const WaylandDesktop& desktop, std::ostream* out) {
+    *out << desktop.name;
+}
+
+bool IsMoravel(const SwayView& view) {
+    return view.appId == "moravel";
+}
+
+const SwayView* FindMoravel(const std::vector<SwayView>& views) {
+    for (const SwayView& view : views) {
+        if (IsMoravel(view))
+            return &view;
+    }
+    return nullptr;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A picture taken at `scale`, brought back to platform pixels.
+Surface AtPlatformSize(cairo_surface_t* picture, int scale) {
+    Surface scaled(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+    cairo_t* cr = cairo_create(scaled.get());
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return scaled;
+}
+
+class MoravelWaylandTest : public ::testing::TestWithParam<WaylandDesktop> {
+protected:
+    void SetUp() override {
+        std::string missing;
+        if (!Sway::Installed(&missing))
+            GTEST_SKIP() << "not installed: " << missing;
+        fs::create_directories(fFolder / "boot/home/config/settings/kernel/drivers");
+        std::string error;
+        fSway = Sway::Start(fFolder.Path(), {GetParam().scale}, &error);
+        ASSERT_TRUE(fSway) << error;
+        fProgram = Launch("first");
+        ASSERT_TRUE(fProgram);
+        std::optional<std::vector<SwayView>> views = fSway->WaitForViews(
+            [](const std::vector<SwayView>& views) {
+                const SwayView* moravel = FindMoravel(views);
+                return moravel != nullptr && moravel->focused;
+            },
+            Deadline(kWait));
+        ASSERT_TRUE(views) << "no focused window: " << Stderr("first");
+        fView = *FindMoravel(*views);
+    }
+
+    std::unique_ptr<ChildProcess> Launch(
+        const std::string& name,
+        const std::map<std::string, std::optional<std::string>>& env = {}) {
+        LaunchOptions options;
+        options.argv = {ProgramUnderTest(MORAVEL_BINARY)};
+        options.env = fSway->ClientEnv();
+        options.env["MORAVEL_BOOT"] = fFolder / "boot";
+        for (const auto& [key, value] : env)
+            options.env[key] = value;
+        options.stderrPath = fFolder / (name + ".stderr");
+        std::string error;
+        std::unique_ptr<ChildProcess> process = ChildProcess::Launch(options, &error);
+        EXPECT_TRUE(process) << error;
+        return process;
+    }
+
+    std::string Stderr(const std::string& name) const {
+        return ReadFile(fFolder / (name + ".stderr"));
+    }
+
+    std::optional<std::string> Settings() const {
+        const fs::path path = fFolder.Path().string() + kSettingsFile;
+        if (!fs::exists(path))
+            return std::nullopt;
+        return ReadFile(path);
+    }
+
+    void ExpectEndsWithZero() {
+        ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running";
+        EXPECT_TRUE(fProgram->ExitedNormally()) << Stderr("first");
+        EXPECT_EQ(fProgram->ExitCode(), 0) << Stderr("first");
+    }
+
+    kit::test::TempFolder fFolder;
+    std::unique_ptr<Sway> fSway;
+    std::unique_ptr<ChildProcess> fProgram;
+    SwayView fView;
+};
+
+TEST_P(MoravelWaylandTest, ShowsANativeWindowNamedForItsDesktopEntry) {
+    EXPECT_EQ(fView.shell, "xdg_shell");
+    EXPECT_EQ(fView.title, "Moravel");
+    // The desktop entry's name, by which the compositor finds the icon.
+    EXPECT_EQ(fView.appId + ".desktop", fs::path(DESKTOP_ENTRY).filename().string());
+    // The platform's size on every scale: the compositor's units are those.
+    EXPECT_EQ(fView.width, kWidth);
+    EXPECT_EQ(fView.height, kHeight);
+
+    Surface picture = fSway->Capture(fView.x, fView.y, fView.width, fView.height);
+    ASSERT_TRUE(picture);
+    SavePng(picture.get(),
+            std::string(E2E_OUTPUT_DIR) + "/moravel-wayland-" + GetParam().name + ".png");
+    // Drawn at the output's scale, not scaled up by the compositor.
+    EXPECT_EQ(cairo_image_surface_get_width(picture.get()), kWidth * GetParam().scale);
+    EXPECT_EQ(cairo_image_surface_get_height(picture.get()), kHeight * GetParam().scale);
+    EXPECT_TRUE(ShowsAllControls(AtPlatformSize(picture.get(), GetParam().scale).get()));
+}
+
+TEST_P(MoravelWaylandTest, KeysPickARowAndSaveWritesIt) {
+    // Each run of wtype brings a keymap of its own.
+    ASSERT_TRUE(fSway->Type({"Tab", "End"}));
+    ASSERT_TRUE(fSway->Type({"Up", "Up", "Up", "Up"}));
+    ASSERT_TRUE(fSway->Type({"Tab", "Return"}));
+    ExpectEndsWithZero();
+    EXPECT_EQ(Settings(), kRowSevenSettings);
+}
+
+TEST_P(MoravelWaylandTest, TheCompositorsCloseEndsItWithoutSaving) {
+    ASSERT_TRUE(fSway->Command("[app_id=moravel] kill"));
+    ExpectEndsWithZero();
+    EXPECT_FALSE(Settings());
+}
+
+TEST_P(MoravelWaylandTest, ASecondLaunchBringsTheFirstWindowForward) {
+    // Another program's window takes the focus.
+    LaunchOptions other;
+    other.argv = {"weston-flower"};
+    other.env = fSway->ClientEnv();
+    std::string error;
+    std::unique_ptr<ChildProcess> flower = ChildProcess::Launch(other, &error);
+    ASSERT_TRUE(flower) << error;
+    ASSERT_TRUE(fSway->WaitForViews(
+        [](const std::vector<SwayView>& views) {
+            const SwayView* moravel = FindMoravel(views);
+            return views.size() == 2 && moravel != nullptr && !moravel->focused;
+        },
+        Deadline(kWait)))
+        << "the other window did not take the focus";
+
+    std::unique_ptr<ChildProcess> second = Launch("second");
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(second->WaitExit(kWait)) << "the second launch stayed";
+    EXPECT_EQ(second->ExitCode(), 0) << Stderr("second");
+    std::optional<std::vector<SwayView>> views = fSway->WaitForViews(
+        [](const std::vector<SwayView>& views) {
+            const SwayView* moravel = FindMoravel(views);
+            return moravel != nullptr && moravel->focused;
+        },
+        Deadline(kWait));
+    ASSERT_TRUE(views) << "the first window did not come forward";
+    EXPECT_EQ(std::count_if(views->begin(), views->end(), IsMoravel), 1);
+    flower->Terminate(kWait / 4);
+}
+
+TEST_P(MoravelWaylandTest, LosingTheCompositorEndsItWithAMessage) {
+    fSway->Kill();
+    ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running without a compositor";
+    EXPECT_NE(fProgram->ExitCode(), 0);
+    EXPECT_NE(Stderr("first").find("Wayland compositor"), std::string::npos) << Stderr("first");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, MoravelWaylandTest,
+                         ::testing::Values(WaylandDesktop{"Scale1", 1},
+                                           WaylandDesktop{"Scale2", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
