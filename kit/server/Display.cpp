@@ -22,14 +22,14 @@ bool IsSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-std::unique_ptr<Display> OpenX11(std::string* error) {
+// `unset` says what is not set when DISPLAY is not.
+std::unique_ptr<Display> OpenX11(const char* unset, std::string* error) {
     const char* name = getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0') {
         if (error != nullptr) {
-            *error =
-                "no display: neither WAYLAND_DISPLAY nor DISPLAY is set. Run it in a Wayland "
-                "or X11 session, or under a virtual X server with 'xvfb-run -a' (Debian "
-                "package xvfb).";
+            *error = std::string("no display: ") + unset +
+                     ". Run it in a Wayland or X11 session, or under a virtual X server with "
+                     "'xvfb-run -a' (Debian package xvfb).";
         }
         return nullptr;
     }
@@ -63,7 +63,7 @@ Display* GetDisplay(std::string* error) {
     if (forced != nullptr && strcmp(forced, "wayland") == 0) {
         sDisplay = OpenWayland(error);
     } else if (forced != nullptr && strcmp(forced, "x11") == 0) {
-        sDisplay = OpenX11(error);
+        sDisplay = OpenX11("DISPLAY is not set", error);
     } else if (forced != nullptr && forced[0] != '\0') {
         if (error != nullptr)
             *error = std::string("no display: ") + kBackendVariable + " is '" + forced +
@@ -74,7 +74,10 @@ Display* GetDisplay(std::string* error) {
         if (IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET"))
             sDisplay = OpenWayland(nullptr);
         if (!sDisplay)
-            sDisplay = OpenX11(error);
+            sDisplay = OpenX11(IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET")
+                                   ? "no Wayland compositor answers, and DISPLAY is not set"
+                                   : "neither WAYLAND_DISPLAY nor DISPLAY is set",
+                               error);
     }
     return sDisplay.get();
 }
