@@ -1,18 +1,22 @@
 // The real program as a native Wayland client, under real compositors run
-// headless: one table of environments, the same checks in each. The
-// compositor has no Xwayland, and the program is given no DISPLAY, so only a
-// native window can pass. Each environment's screenshot is kept in the build
-// folder as moravel-wayland-<name>.png for a developer to look at.
+// headless: sway at each scale of a table, with the same checks at each, and
+// Weston for what it lets a test see. No compositor runs Xwayland, and the
+// program is given no DISPLAY, so only a native window can pass. Each
+// environment's screenshot is kept in the build folder as
+// moravel-wayland-<name>.png for a developer to look at.
 #include <gtest/gtest.h>
 
+#include "FolderWatch.h"
 #include "MoravelScreen.h"
 #include "MoravelSessionTest.h"
 #include "ProgramUnderTest.h"
 #include "Sway.h"
 #include "TempFolder.h"
+#include "Weston.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace e2e {
@@ -62,6 +66,35 @@ Surface AtPlatformSize(cairo_surface_t* picture, int scale) {
     cairo_paint(cr);
     cairo_destroy(cr);
     return scaled;
+}
+
+// The part of `screen` at (x, y) of Moravel's content size.
+Surface Crop(cairo_surface_t* screen, int x, int y) {
+    Surface part(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+    cairo_t* cr = cairo_create(part.get());
+    cairo_set_source_surface(cr, screen, -x, -y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return part;
+}
+
+// Where the compositor put Moravel's content on `screen`, found by what it
+// shows; nothing when it shows nowhere.
+std::optional<Point> FindMoravelOn(cairo_surface_t* screen) {
+    const int width = cairo_image_surface_get_width(screen);
+    const int height = cairo_image_surface_get_height(screen);
+    for (int y = 0; y + kHeight <= height; y++) {
+        for (int x = 0; x + kWidth <= width; x++) {
+            // The buttons' light faces first: few places have all three.
+            bool buttons = true;
+            for (int left : kButtonLefts)
+                buttons = buttons &&
+                          IsGrey(PixelAt(screen, x + left + 8, y + kButtonTop + 8), 0xd0, 0xf4);
+            if (buttons && ShowsAllControls(Crop(screen, x, y).get()))
+                return Point{x, y};
+        }
+    }
+    return std::nullopt;
 }
 
 class MoravelWaylandTest : public ::testing::TestWithParam<WaylandDesktop> {
@@ -195,6 +228,70 @@ TEST_P(MoravelWaylandTest, LosingTheCompositorEndsItWithAMessage) {
     ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running without a compositor";
     EXPECT_NE(fProgram->ExitCode(), 0);
     EXPECT_NE(Stderr("first").find("Wayland compositor"), std::string::npos) << Stderr("first");
+}
+
+// Weston, with its desktop shell: it offers neither server-side decorations
+// nor a virtual keyboard, nor a way to ask for its windows, so what the
+// program asked of it is read from the program's own protocol log.
+class MoravelWestonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string missing;
+        if (!Weston::Installed(&missing))
+            GTEST_SKIP() << "not installed: " << missing;
+        fs::create_directories(fFolder / "boot/home/config/settings/kernel/drivers");
+        std::string error;
+        fWeston = Weston::Start(fFolder.Path(), &error);
+        ASSERT_TRUE(fWeston) << error;
+        LaunchOptions options;
+        options.argv = {ProgramUnderTest(MORAVEL_BINARY)};
+        options.env = fWeston->ClientEnv();
+        options.env["MORAVEL_BOOT"] = fFolder / "boot";
+        options.env["WAYLAND_DEBUG"] = "client";
+        options.stderrPath = fFolder.Path() / "program" / "stderr";
+        fs::create_directories(fFolder.Path() / "program");
+        fProgram = ChildProcess::Launch(options, &error);
+        ASSERT_TRUE(fProgram) << error;
+        // Shown once a frame is committed after the window was described.
+        FolderWatch log(fFolder.Path() / "program");
+        ASSERT_TRUE(log.Valid());
+        ASSERT_TRUE(log.WaitUntil(
+            [&] {
+                const std::string text = Stderr();
+                const size_t described = text.find(".set_app_id(");
+                const size_t attached = text.find(".attach(wl_buffer@", described);
+                return described != std::string::npos && attached != std::string::npos &&
+                       text.find(".commit()", attached) != std::string::npos;
+            },
+            Deadline(kWait)))
+            << "no frame: " << Stderr();
+    }
+
+    std::string Stderr() const { return ReadFile(fFolder.Path() / "program" / "stderr"); }
+
+    kit::test::TempFolder fFolder;
+    std::unique_ptr<Weston> fWeston;
+    std::unique_ptr<ChildProcess> fProgram;
+};
+
+TEST_F(MoravelWestonTest, ShowsANativeWindowNamedForItsDesktopEntry) {
+    const std::string log = Stderr();
+    EXPECT_NE(log.find("xdg_wm_base@"), std::string::npos) << "no desktop window";
+    EXPECT_NE(log.find(".set_title(\"Moravel\")"), std::string::npos);
+    const std::string appId = fs::path(DESKTOP_ENTRY).stem().string();
+    EXPECT_NE(log.find(".set_app_id(\"" + appId + "\")"), std::string::npos);
+
+    Surface screen = fWeston->ScreenshotWhen(
+        [](cairo_surface_t* screen) { return FindMoravelOn(screen).has_value(); }, Deadline(kWait));
+    ASSERT_TRUE(screen) << "the window's controls showed nowhere";
+    SavePng(screen.get(), std::string(E2E_OUTPUT_DIR) + "/moravel-wayland-Weston.png");
+}
+
+TEST_F(MoravelWestonTest, LosingTheCompositorEndsItWithAMessage) {
+    fWeston->Kill();
+    ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running without a compositor";
+    EXPECT_NE(fProgram->ExitCode(), 0);
+    EXPECT_NE(Stderr().find("lost the connection to the Wayland compositor"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sway, MoravelWaylandTest,
