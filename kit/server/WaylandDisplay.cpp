@@ -62,8 +62,8 @@ void OnSeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
 
 const wl_pointer_listener kPointerListener = {
-    .enter = [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x,
-                wl_fixed_t y) { Of(data)->PointerEnter(surface, x, y); },
+    .enter = [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                wl_fixed_t y) { Of(data)->PointerEnter(serial, surface, x, y); },
     .leave = [](void* data, wl_pointer*, uint32_t,
                 wl_surface* surface) { Of(data)->PointerLeave(surface); },
     .motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x,
@@ -219,6 +219,7 @@ bool WaylandDisplay::Start(std::string* error) {
             *error = "the Wayland compositor offers no desktop windows (xdg-shell)";
         return false;
     }
+    fCursor = std::make_unique<WaylandCursor>(fShell.compositor, fShell.shm);
     fThread = std::thread([this] { EventLoop(); });
     return true;
 }
@@ -232,6 +233,7 @@ WaylandDisplay::~WaylandDisplay() {
 
     std::lock_guard<std::mutex> lock(fLock);
     fWindows.clear();
+    fCursor.reset();
     if (fPointer != nullptr)
         wl_pointer_release(fPointer);
     if (fKeyboard != nullptr)
@@ -458,10 +460,14 @@ void WaylandDisplay::PointerAt(wl_fixed_t x, wl_fixed_t y) {
     fPointerY = static_cast<float>(wl_fixed_to_double(y)) * scale;
 }
 
-void WaylandDisplay::PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+void WaylandDisplay::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                                  wl_fixed_t y) {
     fPointerWindow = IdOf(surface);
-    if (WaylandWindow* window = Find(fPointerWindow))
-        window->buttons = 0;
+    WaylandWindow* window = Find(fPointerWindow);
+    if (window == nullptr)
+        return;
+    window->buttons = 0;
+    fCursor->Show(fPointer, serial, window->Scale());
     PointerMotion(x, y);
 }
 

@@ -11,12 +11,14 @@
 #define KIT_SERVER_WAYLAND_DISPLAY_H
 
 #include "server/Display.h"
+#include "server/WaylandCursor.h"
 #include "server/WaylandKeyboard.h"
 #include "server/WaylandWindow.h"
 
 #include <wayland-client.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -57,7 +59,7 @@ public:
     // The registry's and the seat's events.
     void Announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void SeatCapabilities(uint32_t capabilities);
-    void PointerEnter(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+    void PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void PointerLeave(wl_surface* surface);
     void PointerMotion(wl_fixed_t x, wl_fixed_t y);
     void PointerButton(uint32_t serial, uint32_t time, uint32_t button, uint32_t state);
@@ -108,7 +110,8 @@ private:
     int32 fScreenWidth = 0;
     int32 fScreenHeight = 0;
     WaylandKeyboard fKeys;
-    uint32_t fLastSerial = 0;  // of the user's last press, for activation
+    std::unique_ptr<WaylandCursor> fCursor;  // once the compositor is known
+    uint32_t fLastSerial = 0;                // of the user's last press, for activation
 
     std::unordered_map<display_window_id, std::unique_ptr<WaylandWindow>> fWindows;
     display_window_id fNextId = 1;
