@@ -341,7 +341,7 @@ void WaylandDisplay::ShowWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
     if (WaylandWindow* window = Find(id)) {
         window->Show();
-        wl_display_flush(fDisplay);
+        Send();
     }
 }
 
@@ -349,7 +349,7 @@ void WaylandDisplay::HideWindow(display_window_id id) {
     std::lock_guard<std::mutex> lock(fLock);
     if (WaylandWindow* window = Find(id)) {
         window->Hide();
-        wl_display_flush(fDisplay);
+        Send();
     }
 }
 
@@ -357,7 +357,7 @@ void WaylandDisplay::SetTitle(display_window_id id, const std::string& title) {
     std::lock_guard<std::mutex> lock(fLock);
     if (WaylandWindow* window = Find(id)) {
         window->SetTitle(title);
-        wl_display_flush(fDisplay);
+        Send();
     }
 }
 
@@ -366,6 +366,11 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
     WaylandWindow* window = Find(id);
     if (window == nullptr || fActivation == nullptr)
         return;
+    if (!window->Mapped() && fStartupToken.empty()) {
+        // A new window gets the focus as the compositor sees fit; a request
+        // without the user's token would only have it ask for attention.
+        return;
+    }
     if (!fStartupToken.empty()) {
         // The launch's own token: the user asked for this program.
         xdg_activation_v1_activate(fActivation, fStartupToken.c_str(), window->Surface());
@@ -381,7 +386,7 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
             xdg_activation_token_v1_set_surface(token, focused->Surface());
         xdg_activation_token_v1_commit(token);
     }
-    wl_display_flush(fDisplay);
+    Send();
 }
 
 void WaylandDisplay::ActivationToken(display_window_id id, const char* token) {
@@ -393,7 +398,7 @@ void WaylandDisplay::Present(display_window_id id, cairo_surface_t* surface) {
     std::lock_guard<std::mutex> lock(fLock);
     if (WaylandWindow* window = Find(id)) {
         window->Present(surface);
-        wl_display_flush(fDisplay);
+        Send();
     }
 }
 
@@ -410,7 +415,7 @@ void WaylandDisplay::DestroyWindow(display_window_id id) {
             fKeyboardWindow = -1;
             fKeys.Release();
         }
-        wl_display_flush(fDisplay);
+        Send();
     }
     // Wait for a call to its listener that began before the window left the
     // table; the listener may be gone once this returns.
@@ -420,7 +425,7 @@ void WaylandDisplay::DestroyWindow(display_window_id id) {
 
 void WaylandDisplay::Flush() {
     std::lock_guard<std::mutex> lock(fLock);
-    wl_display_flush(fDisplay);
+    Send();
 }
 
 void WaylandDisplay::GetScreenSize(int32* width, int32* height) {
@@ -596,10 +601,9 @@ void WaylandDisplay::KeyboardKey(uint32_t serial, uint32_t time, uint32_t key, u
     InputEvent event;
     if (!fKeys.Key(key, pressed, time, WaylandKeyboard::Clock::now(), &event))
         return;
-    if (WaylandWindow* window = Find(fKeyboardWindow)) {
+    if (Find(fKeyboardWindow) != nullptr) {
         event.x = fPointerWindow == fKeyboardWindow ? fPointerX : 0;
         event.y = fPointerWindow == fKeyboardWindow ? fPointerY : 0;
-        (void)window;
         Post(fKeyboardWindow, event);
     }
 }
@@ -614,6 +618,12 @@ void WaylandDisplay::KeyboardRepeat(int32_t rate, int32_t delay) {
 }
 
 // #pragma mark - Events
+
+void WaylandDisplay::Send() {
+    // What the socket would not take now the event thread sends once it can.
+    if (wl_display_flush(fDisplay) < 0 && errno == EAGAIN)
+        Wake();
+}
 
 void WaylandDisplay::Wake() {
     const uint64_t one = 1;

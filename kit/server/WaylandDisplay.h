@@ -86,6 +86,8 @@ private:
     void EventLoop();
     [[noreturn]] void Lost();
     void Deliver(const std::vector<WaylandDelivery>& deliveries);
+    // Sends the requests made so far; under fLock.
+    void Send();
     void Wake();
     void Post(display_window_id id, const InputEvent& event);
     WaylandWindow* Find(display_window_id id);

@@ -59,6 +59,8 @@ public:
     wl_surface* Surface() const { return fSurface; }
     DisplayListener* Listener() const { return fListener; }
     int32 Scale() const { return fScale; }
+    // Shown, with a frame, since the compositor configured it.
+    bool Mapped() const { return fShown && fConfigured && fLatest != nullptr; }
 
     // The click count of a button press: 2 and up when the same button is
     // pressed again soon, near the previous press.

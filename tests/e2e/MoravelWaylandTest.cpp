@@ -193,6 +193,9 @@ TEST_P(MoravelWaylandTest, TheCompositorsCloseEndsItWithoutSaving) {
 }
 
 TEST_P(MoravelWaylandTest, ASecondLaunchBringsTheFirstWindowForward) {
+    std::string missing;
+    if (!Weston::Installed(&missing))
+        GTEST_SKIP() << "not installed: " << missing << ", whose programs take the focus";
     // Another program's window takes the focus.
     LaunchOptions other;
     other.argv = {"weston-flower"};
