@@ -108,17 +108,8 @@ const wl_output_listener kOutputListener = {
     .description = nullptr,
 };
 
-// An activation token asked for a window: the window's id rides along.
-struct TokenRequest {
-    WaylandDisplay* display;
-    display_window_id id;
-};
-
 void OnTokenDone(void* data, xdg_activation_token_v1* token, const char* value) {
-    TokenRequest* request = static_cast<TokenRequest*>(data);
-    request->display->ActivationToken(request->id, value);
-    xdg_activation_token_v1_destroy(token);
-    delete request;
+    Of(data)->ActivationToken(token, value);
 }
 
 const xdg_activation_token_v1_listener kTokenListener = {OnTokenDone};
@@ -242,6 +233,8 @@ WaylandDisplay::~WaylandDisplay() {
         wl_seat_destroy(fSeat);
     for (wl_output* output : fOutputs)
         wl_output_destroy(output);
+    for (const auto& [token, id] : fTokens)
+        xdg_activation_token_v1_destroy(token);
     if (fActivation != nullptr)
         xdg_activation_v1_destroy(fActivation);
     if (fShell.decorations != nullptr)
@@ -379,7 +372,8 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
         // A token of this program's own, for the user's last action in it;
         // the compositor decides whether that earns the focus.
         xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(fActivation);
-        xdg_activation_token_v1_add_listener(token, &kTokenListener, new TokenRequest{this, id});
+        xdg_activation_token_v1_add_listener(token, &kTokenListener, this);
+        fTokens[token] = id;
         if (fSeat != nullptr && fLastSerial != 0)
             xdg_activation_token_v1_set_serial(token, fLastSerial, fSeat);
         if (WaylandWindow* focused = Find(fKeyboardWindow))
@@ -389,9 +383,14 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
     Send();
 }
 
-void WaylandDisplay::ActivationToken(display_window_id id, const char* token) {
-    if (WaylandWindow* window = Find(id))
-        xdg_activation_v1_activate(fActivation, token, window->Surface());
+void WaylandDisplay::ActivationToken(xdg_activation_token_v1* token, const char* value) {
+    auto found = fTokens.find(token);
+    if (found != fTokens.end()) {
+        if (WaylandWindow* window = Find(found->second))
+            xdg_activation_v1_activate(fActivation, value, window->Surface());
+        fTokens.erase(found);
+    }
+    xdg_activation_token_v1_destroy(token);
 }
 
 void WaylandDisplay::Present(display_window_id id, cairo_surface_t* surface) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 struct xdg_activation_v1;
+struct xdg_activation_token_v1;
 
 namespace kit {
 
@@ -73,7 +74,7 @@ public:
     void KeyboardRepeat(int32_t rate, int32_t delay);
     void OutputMode(uint32_t flags, int32_t width, int32_t height);
     void OutputScale(int32_t scale);
-    void ActivationToken(display_window_id id, const char* token);
+    void ActivationToken(xdg_activation_token_v1* token, const char* value);
 
 private:
     friend std::unique_ptr<Display> OpenWaylandDisplay(std::string* error);
@@ -124,6 +125,8 @@ private:
     float fWheelRemainder = 0;
     display_window_id fKeyboardWindow = -1;
     std::vector<WaylandDelivery> fPending;  // made while dispatching
+    // Tokens asked for, not yet given, and the window each is for.
+    std::unordered_map<xdg_activation_token_v1*, display_window_id> fTokens;
 
     std::mutex fDispatchLock;  // held while listeners are called
     std::atomic<bool> fQuitting{false};
