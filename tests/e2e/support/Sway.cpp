@@ -149,12 +149,23 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
 
     // Window and device events, followed for the waits below.
     LaunchOptions follow;
-    follow.argv = {"swaymsg", "-m", "-t", "subscribe", "[\"window\", \"input\"]"};
+    follow.argv = {"swaymsg", "-m", "-t", "subscribe", "[\"window\", \"input\", \"tick\"]"};
     follow.env = sway->ClientEnv();
     follow.stdoutPath = sway->fFolder / "events" / "log";
     sway->fEvents = ChildProcess::Launch(follow, error);
     if (!sway->fEvents)
         return nullptr;
+    // Events come once the subscription holds: sway says so with a first
+    // tick.
+    FolderWatch events(sway->fFolder / "events");
+    if (!events.Valid() ||
+        !events.WaitUntil(
+            [&] {
+                return ReadFile(sway->fFolder / "events" / "log").find("\"first\": true") !=
+                       std::string::npos;
+            },
+            deadline))
+        return fail("sway's events could not be followed");
     // The headless seat has no keyboard: a program gets one, and the keyboard
     // focus, only while one exists. A keyboard that types nothing for the
     // whole test keeps it, so that each run of wtype's own keyboard is not the
@@ -165,7 +176,6 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     sway->fKeyboard = ChildProcess::Launch(keyboard, error);
     if (!sway->fKeyboard)
         return nullptr;
-    FolderWatch events(sway->fFolder / "events");
     const fs::path inputs = sway->fFolder / "inputs";
     const bool typing =
         events.Valid() &&
