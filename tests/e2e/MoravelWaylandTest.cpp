@@ -186,6 +186,33 @@ TEST_P(MoravelWaylandTest, KeysPickARowAndSaveWritesIt) {
     EXPECT_EQ(Settings(), kRowSevenSettings);
 }
 
+TEST_P(MoravelWaylandTest, TheAboutBoxIsAWindowOfItsOwnThatEnterDismisses) {
+    // The logo is the last control that Tab reaches.
+    ASSERT_TRUE(fSway->Type({"Tab", "Tab", "Tab", "Tab", "Tab", "space"}));
+    std::optional<std::vector<SwayView>> views = fSway->WaitForViews(
+        [](const std::vector<SwayView>& views) {
+            return std::count_if(views.begin(), views.end(), IsMoravel) == 2;
+        },
+        Deadline(kWait));
+    ASSERT_TRUE(views) << "no about box: " << Stderr("first");
+    for (const SwayView& view : *views) {
+        EXPECT_EQ(view.shell, "xdg_shell");
+        // The box has the keyboard, not the window it belongs to.
+        EXPECT_EQ(view.focused, view.x != fView.x || view.y != fView.y) << view.title;
+    }
+
+    ASSERT_TRUE(fSway->Type({"Return"}));
+    views = fSway->WaitForViews(
+        [](const std::vector<SwayView>& views) {
+            const SwayView* moravel = FindMoravel(views);
+            return std::count_if(views.begin(), views.end(), IsMoravel) == 1 && moravel->focused;
+        },
+        Deadline(kWait));
+    ASSERT_TRUE(views) << "the about box stayed, or the window did not get the keyboard back";
+    EXPECT_EQ(FindMoravel(*views)->title, "Moravel");
+    EXPECT_FALSE(fProgram->WaitExit(std::chrono::milliseconds(0))) << Stderr("first");
+}
+
 TEST_P(MoravelWaylandTest, TheCompositorsCloseEndsItWithoutSaving) {
     ASSERT_TRUE(fSway->Command("[app_id=moravel] kill"));
     ExpectEndsWithZero();

@@ -23,7 +23,7 @@ namespace e2e {
 // A window in sway's tree; its content's place in the compositor's units.
 struct SwayView {
     std::string appId;
-    std::string title;
+    std::string title;  // line feeds, tabs and backslashes escaped with a backslash
     std::string shell;  // "xdg_shell" for a native client, "xwayland" for an X11 one
     bool focused = false;
     bool urgent = false;
