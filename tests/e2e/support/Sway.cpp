@@ -147,25 +147,28 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     if (!up || sway->fSocket.empty() || sway->fIpc.empty())
         return fail("sway did not start: " + ReadFile(sway->fFolder / "sway.log"));
 
-    // Window and device events, followed for the waits below.
+    // Window and device events, followed for the waits below. They come
+    // once the subscription holds, which sway says with a first tick. Its
+    // socket may be there a moment before it listens: a subscriber that
+    // found none, and said so in the watched folder, is started again.
     LaunchOptions follow;
     follow.argv = {"swaymsg", "-m", "-t", "subscribe", "[\"window\", \"input\", \"tick\"]"};
     follow.env = sway->ClientEnv();
     follow.stdoutPath = sway->fFolder / "events" / "log";
-    sway->fEvents = ChildProcess::Launch(follow, error);
-    if (!sway->fEvents)
-        return nullptr;
-    // Events come once the subscription holds: sway says so with a first
-    // tick.
+    follow.stderrPath = sway->fFolder / "events" / "errors";
     FolderWatch events(sway->fFolder / "events");
     if (!events.Valid() ||
         !events.WaitUntil(
             [&] {
-                return ReadFile(sway->fFolder / "events" / "log").find("\"first\": true") !=
-                       std::string::npos;
+                if (ReadFile(follow.stdoutPath).find("\"first\": true") != std::string::npos)
+                    return true;
+                if (!sway->fEvents || sway->fEvents->WaitExit(milliseconds(0)))
+                    sway->fEvents = ChildProcess::Launch(follow, error);
+                return false;
             },
             deadline))
-        return fail("sway's events could not be followed");
+        return fail("sway's events could not be followed: " +
+                    ReadFile(sway->fFolder / "events" / "errors"));
     // The headless seat has no keyboard: a program gets one, and the keyboard
     // focus, only while one exists. A keyboard that types nothing for the
     // whole test keeps it, so that each run of wtype's own keyboard is not the
