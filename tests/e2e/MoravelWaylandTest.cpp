@@ -167,14 +167,19 @@ TEST_P(MoravelWaylandTest, ShowsANativeWindowNamedForItsDesktopEntry) {
     EXPECT_EQ(fView.width, kWidth);
     EXPECT_EQ(fView.height, kHeight);
 
-    Surface picture = fSway->Capture(fView.x, fView.y, fView.width, fView.height);
-    ASSERT_TRUE(picture);
+    // The compositor may show the window a frame after its tree has it.
+    Surface picture = fSway->CaptureWhen(
+        fView.x, fView.y, fView.width, fView.height,
+        [](cairo_surface_t* picture) {
+            return ShowsAllControls(AtPlatformSize(picture, GetParam().scale).get());
+        },
+        Deadline(kWait));
+    ASSERT_TRUE(picture) << "the controls did not show";
     SavePng(picture.get(),
             std::string(E2E_OUTPUT_DIR) + "/moravel-wayland-" + GetParam().name + ".png");
     // Drawn at the output's scale, not scaled up by the compositor.
     EXPECT_EQ(cairo_image_surface_get_width(picture.get()), kWidth * GetParam().scale);
     EXPECT_EQ(cairo_image_surface_get_height(picture.get()), kHeight * GetParam().scale);
-    EXPECT_TRUE(ShowsAllControls(AtPlatformSize(picture.get(), GetParam().scale).get()));
 }
 
 TEST_P(MoravelWaylandTest, KeysPickARowAndSaveWritesIt) {
@@ -189,17 +194,22 @@ TEST_P(MoravelWaylandTest, KeysPickARowAndSaveWritesIt) {
 TEST_P(MoravelWaylandTest, TheAboutBoxIsAWindowOfItsOwnThatEnterDismisses) {
     // The logo is the last control that Tab reaches.
     ASSERT_TRUE(fSway->Type({"Tab", "Tab", "Tab", "Tab", "Tab", "space"}));
+    // The box takes the keyboard from the window it belongs to.
+    const SwayView main = fView;
     std::optional<std::vector<SwayView>> views = fSway->WaitForViews(
-        [](const std::vector<SwayView>& views) {
-            return std::count_if(views.begin(), views.end(), IsMoravel) == 2;
+        [&main](const std::vector<SwayView>& views) {
+            int boxes = 0;
+            for (const SwayView& view : views) {
+                const bool isMain = view.x == main.x && view.y == main.y;
+                if (IsMoravel(view) && !isMain && view.focused)
+                    boxes++;
+            }
+            return std::count_if(views.begin(), views.end(), IsMoravel) == 2 && boxes == 1;
         },
         Deadline(kWait));
-    ASSERT_TRUE(views) << "no about box: " << Stderr("first");
-    for (const SwayView& view : *views) {
-        EXPECT_EQ(view.shell, "xdg_shell");
-        // The box has the keyboard, not the window it belongs to.
-        EXPECT_EQ(view.focused, view.x != fView.x || view.y != fView.y) << view.title;
-    }
+    ASSERT_TRUE(views) << "no about box with the keyboard: " << Stderr("first");
+    for (const SwayView& view : *views)
+        EXPECT_EQ(view.shell, "xdg_shell") << view.title;
 
     ASSERT_TRUE(fSway->Type({"Return"}));
     views = fSway->WaitForViews(

@@ -168,7 +168,8 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
             },
             deadline))
         return fail("sway's events could not be followed: " +
-                    ReadFile(sway->fFolder / "events" / "errors"));
+                    ReadFile(sway->fFolder / "events" / "errors") + " events: " +
+                    ReadFile(follow.stdoutPath) + " sway: " + ReadFile(sway->fFolder / "sway.log"));
     // The headless seat has no keyboard: a program gets one, and the keyboard
     // focus, only while one exists. A keyboard that types nothing for the
     // whole test keeps it, so that each run of wtype's own keyboard is not the
@@ -262,6 +263,17 @@ Surface Sway::Capture(int x, int y, int width, int height) {
     if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return picture;
+}
+
+Surface Sway::CaptureWhen(int x, int y, int width, int height,
+                          const std::function<bool(cairo_surface_t*)>& condition,
+                          const Deadline& deadline) {
+    while (!deadline.Passed()) {
+        Surface picture = Capture(x, y, width, height);
+        if (picture && condition(picture.get()))
+            return picture;
+    }
+    return nullptr;
 }
 
 void Sway::Kill() {

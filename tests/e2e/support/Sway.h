@@ -67,6 +67,12 @@ public:
     // The pixels of a part of the screen, in the compositor's units (the
     // picture has the output's scale); null when it cannot be taken.
     Surface Capture(int x, int y, int width, int height);
+    // The first picture of that part, within the deadline, of which
+    // `condition` holds; each is taken from the compositor's next frame.
+    // Null when none came.
+    Surface CaptureWhen(int x, int y, int width, int height,
+                        const std::function<bool(cairo_surface_t*)>& condition,
+                        const Deadline& deadline);
     // Ends the compositor at once, as a crash would.
     void Kill();
 
