@@ -31,13 +31,18 @@ build_dir=${BUILD_DIR:-build}
 # speech server it speaks through and zenity, a GTK program for it to read,
 # for the screen reader's tests: their recommended voices and sound are not
 # needed, the tests' speech server writes down what it is asked to say; the
-# rest of the kit's fonts' faces, which the font tests open). ATK and its bridge build the module that
-# publishes the views to assistive technology.
+# rest of the kit's fonts' faces, which the font tests open; headless Wayland compositors, sway
+# and Weston, whose programs include one that takes the focus, with the tools that look at and
+# type into sway's windows, grim and wtype). ATK and its bridge build the module that
+# publishes the views to assistive technology. The Wayland backend is built on libwayland's
+# client, the protocols' descriptions (generated into code with its wayland-scanner) and
+# xkbcommon.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
-    libatk-bridge2.0-dev)
+    libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev)
 test_packages=(xvfb openbox twm xfonts-base xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
-    at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra)
+    at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra
+    sway grim wtype weston)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads

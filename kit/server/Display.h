@@ -1,11 +1,11 @@
 // The display: where windows appear and where input comes from.
 //
-// One small interface with two backends: X11 for a real screen and an
-// offscreen one for tests. Every backend has the same lifecycle:
+// One small interface with three backends: Wayland and X11 for a real screen
+// and an offscreen one for tests. Every backend has the same lifecycle:
 //   open -> CreateWindow -> Present ... -> DestroyWindow -> close.
 //
 // Threads: every call may come from any thread; backends lock internally.
-// Listener callbacks come from the backend's own event thread (X11) or from
+// Listener callbacks come from the backend's own event thread (Wayland, X11) or from
 // the thread that injects input (offscreen); a listener must only post to its
 // looper there, never draw or block.
 #ifndef KIT_SERVER_DISPLAY_H
@@ -138,9 +138,11 @@ public:
     }
 };
 
-// The process's display, opened on first use: X11 when DISPLAY is set, or the
-// offscreen display when a test installed one with SetDisplay. Returns null
-// and fills `error` with one line for the user when no display can be opened.
+// The process's display, opened on first use: Wayland when WAYLAND_DISPLAY or
+// WAYLAND_SOCKET names a compositor that answers, else X11 when DISPLAY is set
+// (KIT_DISPLAY_BACKEND=wayland or x11 forces one), or the offscreen display
+// when a test installed one with SetDisplay. Returns null and fills `error`
+// with one line for the user when no display can be opened.
 Display* GetDisplay(std::string* error = nullptr);
 
 // Installs the display to use (tests install an OffscreenDisplay). Takes

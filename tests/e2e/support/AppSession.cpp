@@ -48,6 +48,9 @@ bool AppSession::Launch(const std::string& program, const std::vector<std::strin
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     options.env = env;
     options.env["DISPLAY"] = fServer->Name();
+    // On X11 even when the tests run in a Wayland session.
+    options.env.emplace("WAYLAND_DISPLAY", std::nullopt);
+    options.env.emplace("WAYLAND_SOCKET", std::nullopt);
     // The caller may name another boot volume folder, or none.
     options.env.emplace("MORAVEL_BOOT", BootPath("/boot"));
     options.stderrPath = fFolder / "stderr";

@@ -1,0 +1,111 @@
+// One window of the Wayland display: a surface as an xdg_toplevel, shown from
+// shared-memory buffers. A presented frame is copied once, into a buffer the
+// compositor does not hold, and committed when the compositor asks for a
+// frame; frames presented meanwhile replace each other. The window shows
+// once the compositor configured it and a frame was presented.
+// Used only under the display's lock; its listeners run on the display's
+// event thread, which holds that lock while it dispatches.
+#ifndef KIT_SERVER_WAYLAND_WINDOW_H
+#define KIT_SERVER_WAYLAND_WINDOW_H
+
+#include "server/Display.h"
+#include "server/WaylandShmBuffer.h"
+
+#include <wayland-client.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_decoration_manager_v1;
+struct zxdg_toplevel_decoration_v1;
+
+namespace kit {
+
+// Input for a window, kept until the listeners may be called.
+struct WaylandDelivery {
+    display_window_id id;
+    InputEvent event;
+};
+
+// What the compositor offers that windows are made with.
+struct WaylandShell {
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;  // null where not offered
+};
+
+class WaylandWindow {
+public:
+    // `scale` device pixels per surface unit; the request's size is in device
+    // pixels. Input the window makes itself goes to `deliveries`.
+    WaylandWindow(const WaylandShell& shell, display_window_id id, const WindowRequest& request,
+                  int32 scale, DisplayListener* listener, std::vector<WaylandDelivery>* deliveries);
+    ~WaylandWindow();
+    WaylandWindow(const WaylandWindow&) = delete;
+    WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+    // Makes it a child of `parent`, kept above it.
+    void SetParent(WaylandWindow* parent);
+    void SetTitle(const std::string& title);
+    void Show();
+    void Hide();
+    void Present(cairo_surface_t* surface);
+
+    wl_surface* Surface() const { return fSurface; }
+    DisplayListener* Listener() const { return fListener; }
+    int32 Scale() const { return fScale; }
+    // Shown, with a frame, since the compositor configured it.
+    bool Mapped() const { return fShown && fConfigured && fLatest != nullptr; }
+
+    // The click count of a button press: 2 and up when the same button is
+    // pressed again soon, near the previous press.
+    int32 CountClick(uint32 button, uint32 time, float x, float y);
+
+    // Held pointer buttons, as the platform's bits.
+    uint32 buttons = 0;
+
+    // The compositor's events.
+    void Configure(uint32_t serial);
+    void FrameDone();
+    void CloseRequested();
+
+private:
+    // Shows the latest frame, and asks to be told when the next is wanted.
+    void Commit();
+    WaylandShmBuffer* FreeBuffer();
+
+    WaylandShell fShell;
+    display_window_id fId;
+    int32 fScale;
+    int fWidth;  // device pixels
+    int fHeight;
+    DisplayListener* fListener;
+    std::vector<WaylandDelivery>* fDeliveries;
+
+    wl_surface* fSurface;
+    xdg_surface* fXdgSurface;
+    xdg_toplevel* fToplevel;
+    zxdg_toplevel_decoration_v1* fDecoration = nullptr;
+    wl_callback* fFrame = nullptr;  // asked for, not yet come
+
+    std::vector<std::unique_ptr<WaylandShmBuffer>> fBuffers;
+    WaylandShmBuffer* fLatest = nullptr;  // the last frame presented
+    bool fShown = false;                  // the program wants it on screen
+    bool fConfigured = false;             // the compositor configured it since it was last hidden
+    bool fNewFrame = false;               // fLatest is not yet committed
+
+    uint32 fLastButton = 0;
+    uint32 fLastPressTime = 0;
+    float fLastPressX = 0;
+    float fLastPressY = 0;
+    int32 fClicks = 0;
+};
+
+}  // namespace kit
+
+#endif

@@ -1,0 +1,284 @@
+#include "Sway.h"
+
+#include "FolderWatch.h"
+#include "Timeouts.h"
+
+#include <cairo.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Who runs sway when the tests run as root.
+constexpr uid_t kNobody = 65534;
+
+bool InPath(const std::string& program) {
+    const char* path = getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<SwayView> ParseViews(const std::string& text) {
+    std::vector<SwayView> views;
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        if (fields.size() != 9)
+            continue;
+        SwayView view;
+        view.appId = fields[0];
+        view.title = fields[1];
+        view.shell = fields[2];
+        view.focused = fields[3] == "1";
+        view.urgent = fields[4] == "1";
+        view.x = std::stoi(fields[5]);
+        view.y = std::stoi(fields[6]);
+        view.width = std::stoi(fields[7]);
+        view.height = std::stoi(fields[8]);
+        views.push_back(view);
+    }
+    return views;
+}
+
+}  // namespace
+
+bool Sway::Installed(std::string* missing) {
+    const std::pair<const char*, const char*> kTools[] = {
+        {"sway", "sway"},   {"swaymsg", "sway"},    {"grim", "grim"},
+        {"wtype", "wtype"}, {"python3", "python3"}, {"setpriv", "util-linux"}};
+    for (const auto& [program, package] : kTools) {
+        if (!InPath(program)) {
+            if (missing != nullptr)
+                *missing = std::string(program) + " (Debian package " + package + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& options,
+                                  std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr)
+            *error = why;
+        return nullptr;
+    };
+    std::unique_ptr<Sway> sway(new Sway);
+    sway->fFolder = folder / "sway";
+    sway->fRuntime = sway->fFolder / "run";
+    std::error_code failed;
+    fs::create_directories(sway->fRuntime, failed);
+    fs::create_directories(sway->fFolder / "events", failed);
+    if (failed)
+        return fail("cannot make sway's folders: " + failed.message());
+    fs::permissions(sway->fRuntime, fs::perms::owner_all, fs::perm_options::replace);
+    {
+        std::ofstream config(sway->fFolder / "config");
+        // No Xwayland: a program that fell back to X11 would find no server.
+        config << "xwayland disable\n"
+               << "output HEADLESS-1 resolution 1024x768 scale " << options.scale << "\n"
+               << "focus_on_window_activation focus\n";
+    }
+    const bool root = geteuid() == 0;
+    if (root) {
+        // sway refuses root: it runs as nobody, who must reach its folder.
+        fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(sway->fFolder))
+            (void)lchown(entry.path().c_str(), kNobody, kNobody);
+        (void)chown(sway->fFolder.c_str(), kNobody, kNobody);
+    }
+
+    LaunchOptions launch;
+    if (root)
+        launch.argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    launch.argv.insert(launch.argv.end(), {"sway", "-c", sway->fFolder / "config"});
+    launch.env = {{"HOME", sway->fFolder.string()}, {"XDG_RUNTIME_DIR", sway->fRuntime},
+                  {"WLR_BACKENDS", "headless"},     {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                  {"WLR_RENDERER", "pixman"},       {"WAYLAND_DISPLAY", std::nullopt},
+                  {"WAYLAND_SOCKET", std::nullopt}, {"DISPLAY", std::nullopt},
+                  {"SWAYSOCK", std::nullopt}};
+    launch.stderrPath = sway->fFolder / "sway.log";
+    sway->fProcess = ChildProcess::Launch(launch, error);
+    if (!sway->fProcess)
+        return nullptr;
+
+    // sway 1.7 cannot be told its socket's name: it takes the first free
+    // one, in its own runtime folder, where no other is.
+    FolderWatch runtime(sway->fRuntime);
+    const Deadline deadline(kit::test::kWait);
+    const bool up = runtime.Valid() &&
+                    runtime.WaitUntil(
+                        [&] {
+                            for (const auto& entry : fs::directory_iterator(sway->fRuntime)) {
+                                const std::string name = entry.path().filename();
+                                if (entry.is_socket() && name.rfind("wayland-", 0) == 0)
+                                    sway->fSocket = entry.path();
+                                if (entry.is_socket() && name.rfind("sway-ipc.", 0) == 0)
+                                    sway->fIpc = entry.path();
+                            }
+                            return (!sway->fSocket.empty() && !sway->fIpc.empty()) ||
+                                   sway->fProcess->WaitExit(milliseconds(0));
+                        },
+                        deadline);
+    if (!up || sway->fSocket.empty() || sway->fIpc.empty())
+        return fail("sway did not start: " + ReadFile(sway->fFolder / "sway.log"));
+
+    // Window and device events, followed for the waits below. They come
+    // once the subscription holds, which sway says with a first tick. Its
+    // socket may be there a moment before it listens: a subscriber that
+    // found none, and said so in the watched folder, is started again.
+    LaunchOptions follow;
+    follow.argv = {"swaymsg", "-m", "-t", "subscribe", "[\"window\", \"input\", \"tick\"]"};
+    follow.env = sway->ClientEnv();
+    follow.stdoutPath = sway->fFolder / "events" / "log";
+    follow.stderrPath = sway->fFolder / "events" / "errors";
+    FolderWatch events(sway->fFolder / "events");
+    if (!events.Valid() ||
+        !events.WaitUntil(
+            [&] {
+                if (ReadFile(follow.stdoutPath).find("\"first\": true") != std::string::npos)
+                    return true;
+                if (!sway->fEvents || sway->fEvents->WaitExit(milliseconds(0)))
+                    sway->fEvents = ChildProcess::Launch(follow, error);
+                return false;
+            },
+            deadline))
+        return fail("sway's events could not be followed: " +
+                    ReadFile(sway->fFolder / "events" / "errors") + " events: " +
+                    ReadFile(follow.stdoutPath) + " sway: " + ReadFile(sway->fFolder / "sway.log"));
+    // The headless seat has no keyboard: a program gets one, and the keyboard
+    // focus, only while one exists. A keyboard that types nothing for the
+    // whole test keeps it, so that each run of wtype's own keyboard is not the
+    // seat's first, which a program may see only after its first key.
+    LaunchOptions keyboard;
+    keyboard.argv = {"wtype", "-s", "3600000", "-k", "F24"};
+    keyboard.env = sway->ClientEnv();
+    sway->fKeyboard = ChildProcess::Launch(keyboard, error);
+    if (!sway->fKeyboard)
+        return nullptr;
+    const fs::path inputs = sway->fFolder / "inputs";
+    const bool typing =
+        events.Valid() &&
+        events.WaitUntil(
+            [&] {
+                sway->Run({"swaymsg", "-t", "get_inputs"}, inputs);
+                return ReadFile(inputs).find("\"type\": \"keyboard\"") != std::string::npos;
+            },
+            deadline);
+    if (!typing)
+        return fail("sway's seat got no keyboard");
+    return sway;
+}
+
+Sway::~Sway() {
+    for (auto* child : {&fKeyboard, &fEvents, &fProcess}) {
+        if (*child)
+            (*child)->Terminate(kit::test::kWait / 4);
+    }
+}
+
+std::map<std::string, std::optional<std::string>> Sway::ClientEnv() const {
+    return {{"WAYLAND_DISPLAY", fs::path(fSocket).filename().string()},
+            {"XDG_RUNTIME_DIR", fRuntime},
+            {"SWAYSOCK", fIpc},
+            {"WAYLAND_SOCKET", std::nullopt},
+            {"DISPLAY", std::nullopt},
+            {"KIT_DISPLAY_BACKEND", std::nullopt}};
+}
+
+int Sway::Run(const std::vector<std::string>& argv, const std::string& stdoutPath) {
+    LaunchOptions options;
+    options.argv = argv;
+    options.env = ClientEnv();
+    options.stdoutPath = stdoutPath;
+    options.stderrPath = fFolder / "tools.log";
+    return RunProgram(options, kit::test::kWait);
+}
+
+std::vector<SwayView> Sway::Views() {
+    const fs::path out = fFolder / "views";
+    if (Run({"sh", "-c", "swaymsg -t get_tree | python3 \"$0\"", SWAY_VIEWS_SCRIPT}, out) != 0)
+        return {};
+    return ParseViews(ReadFile(out));
+}
+
+std::optional<std::vector<SwayView>> Sway::WaitForViews(
+    const std::function<bool(const std::vector<SwayView>&)>& condition, const Deadline& deadline) {
+    FolderWatch events(fFolder / "events");
+    std::vector<SwayView> views;
+    if (!events.Valid() || !events.WaitUntil(
+                               [&] {
+                                   views = Views();
+                                   return condition(views);
+                               },
+                               deadline))
+        return std::nullopt;
+    return views;
+}
+
+bool Sway::Command(const std::string& command) {
+    return Run({"swaymsg", command}, "/dev/null") == 0;
+}
+
+bool Sway::Type(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv = {"wtype"};
+    for (const std::string& key : keys)
+        argv.insert(argv.end(), {"-k", key});
+    return Run(argv, "/dev/null") == 0;
+}
+
+Surface Sway::Capture(int x, int y, int width, int height) {
+    const fs::path out = fFolder / "capture.png";
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    const std::string geometry = std::to_string(x) + "," + std::to_string(y) + " " +
+                                 std::to_string(width) + "x" + std::to_string(height);
+    if (Run({"grim", "-g", geometry, out}, "/dev/null") != 0)
+        return nullptr;
+    Surface picture(cairo_image_surface_create_from_png(out.c_str()));
+    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return picture;
+}
+
+Surface Sway::CaptureWhen(int x, int y, int width, int height,
+                          const std::function<bool(cairo_surface_t*)>& condition,
+                          const Deadline& deadline) {
+    while (!deadline.Passed()) {
+        Surface picture = Capture(x, y, width, height);
+        if (picture && condition(picture.get()))
+            return picture;
+    }
+    return nullptr;
+}
+
+void Sway::Kill() {
+    fProcess->Signal(SIGKILL);
+    fProcess->WaitExit(kit::test::kWait);
+}
+
+}  // namespace e2e

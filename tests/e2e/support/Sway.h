@@ -1,0 +1,94 @@
+// A private sway compositor for a test: headless, without Xwayland (so that
+// a program cannot fall back to X11 and pass), drawing in software, run as an
+// ordinary user with its own runtime folder (sway refuses to run as root),
+// and the tools that look at it and act on it as a user: swaymsg for its
+// windows, grim for their pixels, wtype for keys.
+#ifndef E2E_SWAY_H
+#define E2E_SWAY_H
+
+#include "ChildProcess.h"
+#include "Deadline.h"
+#include "Surface.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A window in sway's tree; its content's place in the compositor's units.
+struct SwayView {
+    std::string appId;
+    std::string title;  // line feeds, tabs and backslashes escaped with a backslash
+    std::string shell;  // "xdg_shell" for a native client, "xwayland" for an X11 one
+    bool focused = false;
+    bool urgent = false;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct SwayOptions {
+    int scale = 1;  // of its one output
+};
+
+class Sway {
+public:
+    // Whether sway and the tools are installed; the missing one's package
+    // in `missing` when not.
+    static bool Installed(std::string* missing);
+    // Starts sway in `folder` (made here) and waits until it takes clients.
+    // Null, with the reason in `error`, when it does not.
+    static std::unique_ptr<Sway> Start(const std::filesystem::path& folder,
+                                       const SwayOptions& options, std::string* error);
+    ~Sway();
+    Sway(const Sway&) = delete;
+    Sway& operator=(const Sway&) = delete;
+
+    // What a client's environment needs to reach this compositor, and
+    // nothing else: DISPLAY is taken away.
+    std::map<std::string, std::optional<std::string>> ClientEnv() const;
+    // The absolute path of the compositor's socket.
+    std::string SocketPath() const { return fSocket; }
+
+    // The windows in its tree now.
+    std::vector<SwayView> Views();
+    // Waits, within the deadline, until `condition` holds of the windows,
+    // looking again whenever a window changes. The windows then.
+    std::optional<std::vector<SwayView>> WaitForViews(
+        const std::function<bool(const std::vector<SwayView>&)>& condition,
+        const Deadline& deadline);
+    // Runs a sway command; true when it succeeded.
+    bool Command(const std::string& command);
+    // Types the keys (xkb key names) as one virtual keyboard.
+    bool Type(const std::vector<std::string>& keys);
+    // The pixels of a part of the screen, in the compositor's units (the
+    // picture has the output's scale); null when it cannot be taken.
+    Surface Capture(int x, int y, int width, int height);
+    // The first picture of that part, within the deadline, of which
+    // `condition` holds; each is taken from the compositor's next frame.
+    // Null when none came.
+    Surface CaptureWhen(int x, int y, int width, int height,
+                        const std::function<bool(cairo_surface_t*)>& condition,
+                        const Deadline& deadline);
+    // Ends the compositor at once, as a crash would.
+    void Kill();
+
+private:
+    Sway() = default;
+    int Run(const std::vector<std::string>& argv, const std::string& stdoutPath);
+
+    std::filesystem::path fFolder;
+    std::string fRuntime;
+    std::string fSocket;
+    std::string fIpc;
+    std::unique_ptr<ChildProcess> fProcess;
+    std::unique_ptr<ChildProcess> fEvents;    // swaymsg following window events
+    std::unique_ptr<ChildProcess> fKeyboard;  // a keyboard the seat keeps
+};
+
+}  // namespace e2e
+
+#endif
