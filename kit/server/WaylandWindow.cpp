@@ -9,9 +9,6 @@ namespace kit {
 
 namespace {
 
-const uint32 kDoubleClickTime = 500;   // milliseconds
-const float kDoubleClickDistance = 4;  // device pixels
-
 void OnSurfaceConfigure(void* data, xdg_surface*, uint32_t serial) {
     static_cast<WaylandWindow*>(data)->Configure(serial);
 }
@@ -186,21 +183,6 @@ void WaylandWindow::CloseRequested() {
     InputEvent event;
     event.type = InputEvent::Type::CloseRequested;
     fDeliveries->push_back({fId, event});
-}
-
-int32 WaylandWindow::CountClick(uint32 button, uint32 time, float x, float y) {
-    if (fClicks > 0 && button == fLastButton && time - fLastPressTime <= kDoubleClickTime &&
-        std::fabs(x - fLastPressX) <= kDoubleClickDistance &&
-        std::fabs(y - fLastPressY) <= kDoubleClickDistance) {
-        fClicks++;
-    } else {
-        fClicks = 1;
-    }
-    fLastButton = button;
-    fLastPressTime = time;
-    fLastPressX = x;
-    fLastPressY = y;
-    return fClicks;
 }
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 #ifndef KIT_SERVER_WAYLAND_WINDOW_H
 #define KIT_SERVER_WAYLAND_WINDOW_H
 
+#include "server/ClickCounter.h"
 #include "server/Display.h"
 #include "server/WaylandShmBuffer.h"
 
@@ -64,7 +65,9 @@ public:
 
     // The click count of a button press: 2 and up when the same button is
     // pressed again soon, near the previous press.
-    int32 CountClick(uint32 button, uint32 time, float x, float y);
+    int32 CountClick(uint32 button, uint32 time, float x, float y) {
+        return fClicks.Press(button, time, x, y);
+    }
 
     // Held pointer buttons, as the platform's bits.
     uint32 buttons = 0;
@@ -99,11 +102,7 @@ private:
     bool fConfigured = false;             // the compositor configured it since it was last hidden
     bool fNewFrame = false;               // fLatest is not yet committed
 
-    uint32 fLastButton = 0;
-    uint32 fLastPressTime = 0;
-    float fLastPressX = 0;
-    float fLastPressY = 0;
-    int32 fClicks = 0;
+    ClickCounter fClicks;
 };
 
 }  // namespace kit

@@ -17,8 +17,6 @@ namespace kit {
 namespace {
 
 // How soon and how near a second press must come to count as a double click.
-const Time kDoubleClickTime = 500;   // milliseconds
-const int kDoubleClickDistance = 4;  // pixels
 
 // The window manager hints of the Motif toolkit, which window managers still
 // read to leave out decorations such as the maximise button.
@@ -267,21 +265,6 @@ void X11Window::Present(cairo_surface_t* surface) {
     fVisual->Put(fBacking, fGc, surface);
     // Repaints the content from its new background (nothing while unmapped).
     XClearWindow(fDisplay, fContent);
-}
-
-int32 X11Window::CountClick(uint32 button, Time time, int x, int y) {
-    if (fClicks > 0 && button == fLastButton && time - fLastPressTime <= kDoubleClickTime &&
-        std::abs(x - fLastPressX) <= kDoubleClickDistance &&
-        std::abs(y - fLastPressY) <= kDoubleClickDistance) {
-        fClicks++;
-    } else {
-        fClicks = 1;
-    }
-    fLastButton = button;
-    fLastPressTime = time;
-    fLastPressX = x;
-    fLastPressY = y;
-    return fClicks;
 }
 
 std::string X11Window::KeyPressed(XKeyEvent& event, KeySym* symbol) {

@@ -11,6 +11,7 @@
 #ifndef KIT_SERVER_X11_WINDOW_H
 #define KIT_SERVER_X11_WINDOW_H
 
+#include "server/ClickCounter.h"
 #include "server/Display.h"
 #include "server/X11Atoms.h"
 #include "server/X11Visual.h"
@@ -58,7 +59,9 @@ public:
 
     // The click count of a button press: 2 and up when the same button is
     // pressed again soon, near the previous press.
-    int32 CountClick(uint32 button, Time time, int x, int y);
+    int32 CountClick(uint32 button, uint32 time, float x, float y) {
+        return fClicks.Press(button, time, x, y);
+    }
 
     // The bytes of a pressed key, kept until its release reports them again,
     // and the key's symbol.
@@ -104,11 +107,7 @@ private:
     int fWidth = 0;
     int fHeight = 0;
 
-    uint32 fLastButton = 0;
-    Time fLastPressTime = 0;
-    int fLastPressX = 0;
-    int fLastPressY = 0;
-    int32 fClicks = 0;
+    ClickCounter fClicks;
 
     std::unordered_map<unsigned int, std::string> fPressedKeys;  // by key code
 };
