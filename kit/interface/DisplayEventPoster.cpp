@@ -37,8 +37,16 @@ void DisplayEventPoster::DisplayInput(const InputEvent& event) {
     BMessage message = MessageFor(event, fScale);
     if (message.what == 0)
         return;
-    // Only the latest activation counts, and one close is enough; motions in
-    // a row are one motion to where the pointer is.
+    if (message.what == B_WINDOW_ACTIVATED) {
+        const bool active = event.type == InputEvent::Type::Activated;
+        if (active != fActive)
+            fActivationChanges++;
+        fActive = active;
+        message.AddInt32("kit:activation_changes", fActivationChanges);
+    }
+    // Only the latest activation counts (with how many changes it stands
+    // for), and one close is enough; motions in a row are one motion to where
+    // the pointer is.
     Coalescing coalescing = Coalescing::None;
     if (message.what == B_WINDOW_ACTIVATED || event.type == InputEvent::Type::Destroyed)
         coalescing = Coalescing::Latest;

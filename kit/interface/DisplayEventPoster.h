@@ -1,8 +1,8 @@
 // Turns a display window's events into messages and posts them to its
 // BWindow's queue.
 //
-// Called on the display's thread (or the thread injecting test input): it
-// only posts. While a modal window of the application is up, the user's input
+// Called on the display's thread (or the thread injecting test input), one
+// event at a time: it only posts. While a modal window of the application is up, the user's input
 // to the application's other windows is dropped here, not queued (see
 // AppModality.h). Positions stay in window coordinates; on the window's thread,
 // InputRouter picks the view for each message and converts them for it.
@@ -38,6 +38,10 @@ private:
     std::shared_ptr<MessagePort> fPort;
     bool fModal;
     int32 fScale = 1;
+    // How often the window's activation changed, and the latest: the
+    // messages carry the count, as a busy window gets only the latest.
+    int32 fActivationChanges = 0;
+    bool fActive = false;
 };
 
 }  // namespace kit

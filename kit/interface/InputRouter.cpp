@@ -218,8 +218,21 @@ void InputRouter::_NavigateFocus(bool forward) {
 void InputRouter::_Activated(BMessage* message) {
     bool active = false;
     message->FindBool("active", &active);
-    if (active == fActive)
-        return;
+    // The latest news stands for those the busy thread did not take (in an
+    // alert's Go(), say): the count of changes tells whether the window was
+    // inactive meanwhile, which the views and assistive technology must
+    // hear, to hear that it is active again.
+    int32 changes = fActivationChanges;
+    message->FindInt32("kit:activation_changes", &changes);
+    const bool leftAndCameBack = active == fActive && changes != fActivationChanges;
+    fActivationChanges = changes;
+    if (leftAndCameBack)
+        _SetActive(!active);
+    if (active != fActive)
+        _SetActive(active);
+}
+
+void InputRouter::_SetActive(bool active) {
     fActive = active;
     fWindow->WindowActivated(active);
     std::vector<BView*> views;

@@ -10,7 +10,9 @@
 // - The wheel goes to the view under the mouse, as a message.
 // - Keys go to the focus view; a plain Tab or Shift+Tab to the window moves
 //   the focus among the navigable views instead.
-// - Activation tells the window, then each of its views.
+// - Activation tells the window, then each of its views. A window whose
+//   thread was busy while it lost the activation and got it back is told
+//   both.
 // - Input sent to a view goes to that view, whatever the mouse and the focus.
 // Each view gets "where" in its own coordinates; "be:window_where" keeps the
 // window's.
@@ -56,6 +58,7 @@ private:
     void _Wheel(BMessage* message, BView* target);
     void _Key(BMessage* message, BView* target);
     void _Activated(BMessage* message);
+    void _SetActive(bool active);
     void _NavigateFocus(bool forward);
     // Sets "where" to `view`'s coordinates and returns it.
     BPoint _PrepareMouse(BMessage* message, BView* view);
@@ -69,6 +72,7 @@ private:
     BPoint fMousePosition;        // window coordinates
     uint32 fMouseButtons = 0;
     bool fActive = false;
+    int32 fActivationChanges = 0;  // as of the last activation message
 };
 
 }  // namespace kit

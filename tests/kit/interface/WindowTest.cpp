@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -112,6 +113,36 @@ TEST_F(WindowTest, AShownWindowBecomesTheActiveOne) {
     EXPECT_EQ(Display().ActiveWindow(), WindowDriver(second).Id());
     EXPECT_EQ(kit::test::Read<bool>(first, [first] { return first->IsActive(); }), false);
     EXPECT_EQ(kit::test::Read<bool>(second, [second] { return second->IsActive(); }), true);
+}
+
+// A window whose thread is busy (in an alert's Go(), say) while it loses the
+// activation and gets it back hears of both once it is free, though only the
+// latest news of its activation waits in its queue.
+TEST_F(WindowTest, ABusyWindowThatLostTheActivationAndGotItBackHearsBoth) {
+    EventLog& log = fLog;
+    auto* first = new ActivationWindow("first", &log);
+    first->Show();
+    ASSERT_TRUE(log.WaitFor("first active"));
+    std::promise<void> release;
+    std::shared_future<void> freed = release.get_future().share();
+    EventLog busy;
+    ASSERT_EQ(kit::test::Post(first,
+                              [freed, &busy] {
+                                  busy.Add("busy");
+                                  freed.wait_for(kit::test::kWait);
+                              }),
+              B_OK);
+    ASSERT_TRUE(busy.WaitFor("busy"));
+    auto* second = new BWindow(BRect(0, 0, 9, 9), "second", B_TITLED_WINDOW, 0);
+    second->Show();
+    ASSERT_TRUE(WindowDriver(second).Sync());
+    ASSERT_EQ(Display().ActiveWindow(), WindowDriver(second).Id());
+    Display().ActivateWindow(WindowDriver(first).Id());
+    release.set_value();
+    ASSERT_TRUE(log.WaitForCount(3));
+    EXPECT_EQ(log.Entries(),
+              (std::vector<std::string>{"first active", "first inactive", "first active"}));
+    EXPECT_EQ(kit::test::Read<bool>(first, [first] { return first->IsActive(); }), true);
 }
 
 TEST_F(WindowTest, HideAndShowNest) {
