@@ -1,6 +1,7 @@
 #include "Sway.h"
 
 #include "FolderWatch.h"
+#include "InPath.h"
 #include "Timeouts.h"
 
 #include <cairo.h>
@@ -21,16 +22,6 @@ namespace {
 
 // Who runs sway when the tests run as root.
 constexpr uid_t kNobody = 65534;
-
-bool InPath(const std::string& program) {
-    const char* path = getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
@@ -88,6 +79,7 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
         return nullptr;
     };
     std::unique_ptr<Sway> sway(new Sway);
+    sway->fScale = options.scale;
     sway->fFolder = folder / "sway";
     sway->fRuntime = sway->fFolder / "run";
     std::error_code failed;
@@ -100,7 +92,11 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
         std::ofstream config(sway->fFolder / "config");
         // No Xwayland: a program that fell back to X11 would find no server.
         config << "xwayland disable\n"
-               << "output HEADLESS-1 resolution 1024x768 scale " << options.scale << "\n"
+               << "output HEADLESS-1 resolution 1024x768 scale " << options.scale
+               << "\n"
+               // The keyboard stays with the window clicked, wherever the
+               // pointer goes then.
+               << "focus_follows_mouse no\n"
                << "focus_on_window_activation focus\n";
     }
     const bool root = geteuid() == 0;
@@ -191,11 +187,33 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
             deadline);
     if (!typing)
         return fail("sway's seat got no keyboard");
+    // Nor a pointer: a virtual one, held for the whole test, gives it one,
+    // which sway's own cursor commands then move and click. sway tells no
+    // event of it: the client says when sway has made it.
+    LaunchOptions pointer;
+    pointer.argv = {SEAT_POINTER_PROGRAM};
+    pointer.env = sway->ClientEnv();
+    pointer.stdoutPath = sway->fFolder / "events" / "pointer";
+    pointer.stderrPath = sway->fFolder / "pointer.log";
+    sway->fPointer = ChildProcess::Launch(pointer, error);
+    if (!sway->fPointer)
+        return nullptr;
+    const bool pointing =
+        events.WaitUntil(
+            [&] {
+                sway->Run({"swaymsg", "-t", "get_inputs"}, inputs);
+                return ReadFile(inputs).find("\"type\": \"pointer\"") != std::string::npos ||
+                       sway->fPointer->WaitExit(milliseconds(0));
+            },
+            deadline) &&
+        !sway->fPointer->HasExited();
+    if (!pointing)
+        return fail("sway's seat got no pointer: " + ReadFile(sway->fFolder / "pointer.log"));
     return sway;
 }
 
 Sway::~Sway() {
-    for (auto* child : {&fKeyboard, &fEvents, &fProcess}) {
+    for (auto* child : {&fPointer, &fKeyboard, &fEvents, &fProcess}) {
         if (*child)
             (*child)->Terminate(kit::test::kWait / 4);
     }
@@ -251,13 +269,22 @@ bool Sway::Type(const std::vector<std::string>& keys) {
     return Run(argv, "/dev/null") == 0;
 }
 
-Surface Sway::Capture(int x, int y, int width, int height) {
-    const fs::path out = fFolder / "capture.png";
+bool Sway::Click(int x, int y) {
+    auto place = [](int x, int y) {
+        return "seat - cursor set " + std::to_string(x) + " " + std::to_string(y);
+    };
+    // Parked in the screen's far corner afterwards, away from the windows.
+    const int corner = static_cast<int>(768 / fScale) - 1;
+    return Command(place(x, y)) && Command("seat - cursor press button1") &&
+           Command("seat - cursor release button1") && Command(place(corner, corner));
+}
+
+Surface Sway::Screenshot() {
+    const fs::path out = fFolder / "screen.png";
     std::error_code ignored;
     fs::remove(out, ignored);
-    const std::string geometry = std::to_string(x) + "," + std::to_string(y) + " " +
-                                 std::to_string(width) + "x" + std::to_string(height);
-    if (Run({"grim", "-g", geometry, out}, "/dev/null") != 0)
+    // Not compressed: each look is made and read again at once.
+    if (Run({"grim", "-l", "0", out}, "/dev/null") != 0)
         return nullptr;
     Surface picture(cairo_image_surface_create_from_png(out.c_str()));
     if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
@@ -265,11 +292,10 @@ Surface Sway::Capture(int x, int y, int width, int height) {
     return picture;
 }
 
-Surface Sway::CaptureWhen(int x, int y, int width, int height,
-                          const std::function<bool(cairo_surface_t*)>& condition,
-                          const Deadline& deadline) {
+Surface Sway::ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
+                             const Deadline& deadline) {
     while (!deadline.Passed()) {
-        Surface picture = Capture(x, y, width, height);
+        Surface picture = Screenshot();
         if (picture && condition(picture.get()))
             return picture;
     }

@@ -2,13 +2,14 @@
 // a program cannot fall back to X11 and pass), drawing in software, run as an
 // ordinary user with its own runtime folder (sway refuses to run as root),
 // and the tools that look at it and act on it as a user: swaymsg for its
-// windows, grim for their pixels, wtype for keys.
+// windows and its cursor, grim for their pixels, wtype for keys.
 #ifndef E2E_SWAY_H
 #define E2E_SWAY_H
 
 #include "ChildProcess.h"
 #include "Deadline.h"
 #include "Surface.h"
+#include "WaylandCompositor.h"
 
 #include <filesystem>
 #include <functional>
@@ -31,10 +32,12 @@ struct SwayView {
 };
 
 struct SwayOptions {
-    int scale = 1;  // of its one output
+    // Of its one output. sway 1.7 offers no fractional scales to clients: at
+    // 1.5 it tells them 2, and scales what they draw down.
+    double scale = 1;
 };
 
-class Sway {
+class Sway : public WaylandCompositor {
 public:
     // Whether sway and the tools are installed; the missing one's package
     // in `missing` when not.
@@ -43,13 +46,11 @@ public:
     // Null, with the reason in `error`, when it does not.
     static std::unique_ptr<Sway> Start(const std::filesystem::path& folder,
                                        const SwayOptions& options, std::string* error);
-    ~Sway();
+    ~Sway() override;
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;
 
-    // What a client's environment needs to reach this compositor, and
-    // nothing else: DISPLAY is taken away.
-    std::map<std::string, std::optional<std::string>> ClientEnv() const;
+    std::map<std::string, std::optional<std::string>> ClientEnv() const override;
     // The absolute path of the compositor's socket.
     std::string SocketPath() const { return fSocket; }
 
@@ -62,19 +63,15 @@ public:
         const Deadline& deadline);
     // Runs a sway command; true when it succeeded.
     bool Command(const std::string& command);
-    // Types the keys (xkb key names) as one virtual keyboard.
-    bool Type(const std::vector<std::string>& keys);
-    // The pixels of a part of the screen, in the compositor's units (the
-    // picture has the output's scale); null when it cannot be taken.
-    Surface Capture(int x, int y, int width, int height);
-    // The first picture of that part, within the deadline, of which
-    // `condition` holds; each is taken from the compositor's next frame.
-    // Null when none came.
-    Surface CaptureWhen(int x, int y, int width, int height,
-                        const std::function<bool(cairo_surface_t*)>& condition,
-                        const Deadline& deadline);
-    // Ends the compositor at once, as a crash would.
-    void Kill();
+    // The keys come from one virtual keyboard; a click from the seat's
+    // cursor, which the seat has as long as its virtual pointer lives.
+    bool Type(const std::vector<std::string>& keys) override;
+    bool Click(int x, int y) override;
+    // Pictures of the whole output, at its scale.
+    Surface Screenshot() override;
+    Surface ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
+                           const Deadline& deadline) override;
+    void Kill() override;
 
 private:
     Sway() = default;
@@ -87,6 +84,8 @@ private:
     std::unique_ptr<ChildProcess> fProcess;
     std::unique_ptr<ChildProcess> fEvents;    // swaymsg following window events
     std::unique_ptr<ChildProcess> fKeyboard;  // a keyboard the seat keeps
+    std::unique_ptr<ChildProcess> fPointer;   // and a pointer
+    double fScale = 1;
 };
 
 }  // namespace e2e

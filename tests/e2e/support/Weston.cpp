@@ -1,6 +1,7 @@
 #include "Weston.h"
 
 #include "FolderWatch.h"
+#include "InPath.h"
 #include "Timeouts.h"
 
 #include <cairo.h>
@@ -19,16 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kSocket[] = "wayland-test";
-
-bool InPath(const std::string& program) {
-    const char* path = getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
