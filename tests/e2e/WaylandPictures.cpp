@@ -139,6 +139,19 @@ std::optional<TitleBar> FindTitleBarAbove(cairo_surface_t* screen, Point origin)
     return TitleBar{top, height, Point{origin.x + kContentWidth - height / 2, top + height / 2}};
 }
 
+bool IsWhitish(uint32_t pixel) {
+    return IsGrey(pixel, 0xf8, 0xff);
+}
+
+int CountWhitish(cairo_surface_t* screen, const Area& area) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; y++) {
+        for (int x = area.x; x < area.x + area.width; x++)
+            count += IsWhitish(PixelAt(screen, x, y));
+    }
+    return count;
+}
+
 std::optional<Area> ChangedArea(cairo_surface_t* before, cairo_surface_t* after) {
     const int width = cairo_image_surface_get_width(after);
     const int height = cairo_image_surface_get_height(after);

@@ -46,6 +46,11 @@ struct TitleBar {
 };
 std::optional<TitleBar> FindTitleBarAbove(cairo_surface_t* screen, Point origin);
 
+// Whether a pixel is white, or a neutral grey within a few steps of it.
+bool IsWhitish(uint32_t pixel);
+// How many pixels of the area are whitish.
+int CountWhitish(cairo_surface_t* screen, const Area& area);
+
 // The smallest area that holds every pixel in which the two pictures, of
 // one size, differ; nothing when they are the same.
 std::optional<Area> ChangedArea(cairo_surface_t* before, cairo_surface_t* after);
