@@ -32,8 +32,8 @@ build_dir=${BUILD_DIR:-build}
 # for the screen reader's tests: their recommended voices and sound are not
 # needed, the tests' speech server writes down what it is asked to say; the
 # rest of the kit's fonts' faces, which the font tests open; Wayland compositors, sway and
-# Weston headless and GNOME's mutter nested in an Xvfb, with the tools that look at and type
-# into sway's windows, grim and wtype, and GTK's Python binding for the tests' launcher, which
+# Weston headless and GNOME's mutter nested in an Xvfb (drawing with Mesa's software GL), with
+# the tools that look at and type into sway's windows, grim and wtype, and GTK's Python binding for the tests' launcher, which
 # hands out activation tokens). ATK and its bridge build the module that
 # publishes the views to assistive technology. The Wayland backend is built on libwayland's
 # client, the protocols' descriptions (generated into code with its wayland-scanner) and
@@ -43,7 +43,8 @@ build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype
     libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev)
 test_packages=(xvfb openbox twm xfonts-base xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
     at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra
-    sway grim wtype weston mutter python3-gi gir1.2-gtk-3.0)
+    sway grim wtype weston mutter libegl-mesa0 libglx-mesa0 libgl1-mesa-dri python3-gi
+    gir1.2-gtk-3.0)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
