@@ -35,14 +35,14 @@ build_dir=${BUILD_DIR:-build}
 # and Weston, whose programs include one that takes the focus, with the tools that look at and
 # type into sway's windows, grim and wtype). ATK and its bridge build the module that
 # publishes the views to assistive technology. The Wayland backend is built on libwayland's
-# client, the protocols' descriptions (generated into code with its wayland-scanner) and
-# xkbcommon.
+# client, the protocols' descriptions (generated into code with its wayland-scanner),
+# xkbcommon and libdecor, which draws title bars where the compositor does not.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
-    libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev)
+    libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev)
 test_packages=(xvfb openbox twm xfonts-base xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
     at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra
-    sway grim wtype weston)
+    sway grim wtype weston libdecor-0-plugin-1-cairo)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads

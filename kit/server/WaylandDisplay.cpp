@@ -6,6 +6,8 @@
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
+#include <libdecor.h>
+
 #include <errno.h>
 #include <linux/input-event-codes.h>
 #include <poll.h>
@@ -114,6 +116,24 @@ void OnTokenDone(void* data, xdg_activation_token_v1* token, const char* value) 
 
 const xdg_activation_token_v1_listener kTokenListener = {OnTokenDone};
 
+libdecor_interface kLibdecorInterface = {
+    .error =
+        [](libdecor*, libdecor_error, const char* message) {
+            fprintf(stderr, "%s: cannot decorate its windows: %s\n", program_invocation_short_name,
+                    message);
+        },
+    .reserved0 = nullptr,
+    .reserved1 = nullptr,
+    .reserved2 = nullptr,
+    .reserved3 = nullptr,
+    .reserved4 = nullptr,
+    .reserved5 = nullptr,
+    .reserved6 = nullptr,
+    .reserved7 = nullptr,
+    .reserved8 = nullptr,
+    .reserved9 = nullptr,
+};
+
 uint32 ButtonFromEvdev(uint32_t button) {
     switch (button) {
         case BTN_LEFT:
@@ -210,6 +230,10 @@ bool WaylandDisplay::Start(std::string* error) {
             *error = "the Wayland compositor offers no desktop windows (xdg-shell)";
         return false;
     }
+    // Where the compositor draws no title bars, the program draws its own,
+    // with libdecor; without it, windows show undecorated.
+    if (fShell.decorations == nullptr)
+        fShell.clientDecorations = libdecor_new(fDisplay, &kLibdecorInterface);
     fCursor = std::make_unique<WaylandCursor>(fShell.compositor, fShell.shm);
     fThread = std::thread([this] { EventLoop(); });
     return true;
@@ -224,6 +248,8 @@ WaylandDisplay::~WaylandDisplay() {
 
     std::lock_guard<std::mutex> lock(fLock);
     fWindows.clear();
+    if (fShell.clientDecorations != nullptr)
+        libdecor_unref(fShell.clientDecorations);
     fCursor.reset();
     if (fPointer != nullptr)
         wl_pointer_release(fPointer);
@@ -407,6 +433,10 @@ void WaylandDisplay::DestroyWindow(display_window_id id) {
         auto found = fWindows.find(id);
         if (found == fWindows.end())
             return;
+        for (const auto& [other, window] : fWindows) {
+            if (window->Parent() == found->second.get())
+                window->SetParent(nullptr);
+        }
         fWindows.erase(found);
         if (fPointerWindow == id)
             fPointerWindow = -1;

@@ -1,15 +1,15 @@
-// One window of the Wayland display: a surface as an xdg_toplevel, shown from
-// shared-memory buffers. A presented frame is copied once, into a buffer the
-// compositor does not hold, and committed when the compositor asks for a
-// frame; frames presented meanwhile replace each other. The window shows
-// once the compositor configured it and a frame was presented.
-// Used only under the display's lock; its listeners run on the display's
-// event thread, which holds that lock while it dispatches.
+// One window of the Wayland display: a surface as a desktop window (see
+// WaylandFrame), shown from shared-memory buffers. A presented frame is copied once, into a buffer
+// the compositor does not hold, and committed when the compositor asks for a frame; frames
+// presented meanwhile replace each other. The window shows once the compositor configured it and a
+// frame was presented. Used only under the display's lock; its listeners run on the display's event
+// thread, which holds that lock while it dispatches.
 #ifndef KIT_SERVER_WAYLAND_WINDOW_H
 #define KIT_SERVER_WAYLAND_WINDOW_H
 
 #include "server/ClickCounter.h"
 #include "server/Display.h"
+#include "server/WaylandFrame.h"
 #include "server/WaylandShmBuffer.h"
 
 #include <wayland-client.h>
@@ -18,11 +18,9 @@
 #include <string>
 #include <vector>
 
+struct libdecor;
 struct xdg_wm_base;
-struct xdg_surface;
-struct xdg_toplevel;
 struct zxdg_decoration_manager_v1;
-struct zxdg_toplevel_decoration_v1;
 
 namespace kit {
 
@@ -38,20 +36,23 @@ struct WaylandShell {
     wl_shm* shm = nullptr;
     xdg_wm_base* wmBase = nullptr;
     zxdg_decoration_manager_v1* decorations = nullptr;  // null where not offered
+    // Where the compositor decorates no window: libdecor, if it could start.
+    libdecor* clientDecorations = nullptr;
 };
 
-class WaylandWindow {
+class WaylandWindow final : public WaylandFrameOwner {
 public:
     // `scale` device pixels per surface unit; the request's size is in device
     // pixels. Input the window makes itself goes to `deliveries`.
     WaylandWindow(const WaylandShell& shell, display_window_id id, const WindowRequest& request,
                   int32 scale, DisplayListener* listener, std::vector<WaylandDelivery>* deliveries);
-    ~WaylandWindow();
+    ~WaylandWindow() override;
     WaylandWindow(const WaylandWindow&) = delete;
     WaylandWindow& operator=(const WaylandWindow&) = delete;
 
-    // Makes it a child of `parent`, kept above it.
+    // Makes it a child of `parent`, kept above it, or of none.
     void SetParent(WaylandWindow* parent);
+    WaylandWindow* Parent() const { return fParent; }
     void SetTitle(const std::string& title);
     void Show();
     void Hide();
@@ -73,11 +74,14 @@ public:
     uint32 buttons = 0;
 
     // The compositor's events.
-    void Configure(uint32_t serial);
+    void FrameConfigured() override;
+    void FrameCloseRequested() override;
+    void FrameWantsCommit() override;
     void FrameDone();
-    void CloseRequested();
 
 private:
+    // The frame the window shows in, made anew each time it is shown.
+    std::unique_ptr<WaylandFrame> MakeFrame();
     // Shows the latest frame, and asks to be told when the next is wanted.
     void Commit();
     WaylandShmBuffer* FreeBuffer();
@@ -90,11 +94,12 @@ private:
     DisplayListener* fListener;
     std::vector<WaylandDelivery>* fDeliveries;
 
+    WaylandFrameSpec fSpec;
+    WaylandWindow* fParent = nullptr;
+
     wl_surface* fSurface;
-    xdg_surface* fXdgSurface;
-    xdg_toplevel* fToplevel;
-    zxdg_toplevel_decoration_v1* fDecoration = nullptr;
-    wl_callback* fFrame = nullptr;  // asked for, not yet come
+    std::unique_ptr<WaylandFrame> fFrame;   // while shown
+    wl_callback* fFrameCallback = nullptr;  // asked for, not yet come
 
     std::vector<std::unique_ptr<WaylandShmBuffer>> fBuffers;
     WaylandShmBuffer* fLatest = nullptr;  // the last frame presented
