@@ -116,6 +116,14 @@ public:
     // private to the process, as the offscreen display's are.
     virtual std::string SharedScreen() const { return ""; }
 
+    // The token the launcher gave this launch to bring its first window
+    // forward with (Wayland's XDG_ACTIVATION_TOKEN), while no window has
+    // used it; empty where there is none or the display needs none.
+    virtual std::string LaunchToken() const { return ""; }
+    // A token another launch was given: the next window brought forward
+    // uses it.
+    virtual void UseLaunchToken(const std::string& token) { (void)token; }
+
     // Device pixels per platform pixel, in each direction: 2 on a high-DPI
     // screen set to double size. Window geometry, surfaces and input given to
     // and by the display are in device pixels.

@@ -409,6 +409,16 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
     Send();
 }
 
+std::string WaylandDisplay::LaunchToken() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fStartupToken;
+}
+
+void WaylandDisplay::UseLaunchToken(const std::string& token) {
+    std::lock_guard<std::mutex> lock(fLock);
+    fStartupToken = token;
+}
+
 void WaylandDisplay::ActivationToken(xdg_activation_token_v1* token, const char* value) {
     auto found = fTokens.find(token);
     if (found != fTokens.end()) {

@@ -56,6 +56,8 @@ public:
     void GetScreenSize(int32* width, int32* height) override;
     int32 Scale() const override { return fScale; }
     std::string SharedScreen() const override { return fScreen; }
+    std::string LaunchToken() const override;
+    void UseLaunchToken(const std::string& token) override;
 
     // The registry's and the seat's events.
     void Announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -99,9 +101,8 @@ private:
     wl_display* fDisplay;
     int fWakeFd;
     std::string fScreen;
-    std::string fStartupToken;  // the launcher's, until the first window takes it
 
-    std::mutex fLock;  // Wayland requests, dispatching, and everything below
+    mutable std::mutex fLock;  // Wayland requests, dispatching, and everything below
     wl_registry* fRegistry = nullptr;
     WaylandShell fShell;
     wl_seat* fSeat = nullptr;
@@ -115,6 +116,8 @@ private:
     WaylandKeyboard fKeys;
     std::unique_ptr<WaylandCursor> fCursor;  // once the compositor is known
     uint32_t fLastSerial = 0;                // of the user's last press, for activation
+    // The launcher's, or a later launch's, until a window takes it.
+    std::string fStartupToken;
 
     std::unordered_map<display_window_id, std::unique_ptr<WaylandWindow>> fWindows;
     display_window_id fNextId = 1;
