@@ -138,6 +138,11 @@ public:
         return Scale();
     }
 
+    // Whether windows are where the program placed them, so that a view's
+    // place on the screen is known; false where the compositor places them
+    // and tells no client where (Wayland).
+    virtual bool KnowsWindowPlaces() const { return true; }
+
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.
     virtual void GetScreenSize(int32* width, int32* height) {

@@ -46,8 +46,9 @@ public:
                                    DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
-    // The compositor places windows: a client cannot.
+    // The compositor places windows: a client cannot, nor learn where.
     void MoveWindow(display_window_id, int32, int32) override {}
+    bool KnowsWindowPlaces() const override { return false; }
     void SetTitle(display_window_id id, const std::string& title) override;
     void ActivateWindow(display_window_id id) override;
     void Present(display_window_id id, cairo_surface_t* surface) override;
