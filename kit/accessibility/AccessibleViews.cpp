@@ -42,14 +42,17 @@ int32_t DevicePixels(float platformPixels, int32_t scale) {
     return (int32_t)std::floor(platformPixels) * scale;
 }
 
-// `screen`, a rectangle in the platform's screen coordinates, in device
-// pixels; relative to `window` where the display cannot tell where windows
-// are (Wayland), as toolkits there report them.
+// `screen`, a rectangle in the platform's screen coordinates, in the
+// screen's device pixels; where the display cannot tell where windows are
+// (Wayland), in the units of `window`'s surface and from its corner, as
+// toolkits there report them.
 void SetExtents(BRect screen, BWindow* window, AccessibleInfo* info) {
     Display* display = GetDisplay();
-    const int32_t scale = std::max<int32_t>(1, display != nullptr ? display->Scale() : 1);
-    if (display != nullptr && !display->KnowsWindowPlaces())
+    int32_t scale = std::max<int32_t>(1, display != nullptr ? display->Scale() : 1);
+    if (display != nullptr && !display->KnowsWindowPlaces()) {
         screen.OffsetBy(-window->Frame().left, -window->Frame().top);
+        scale = 1;
+    }
     info->x = DevicePixels(screen.left, scale);
     info->y = DevicePixels(screen.top, scale);
     info->width = (screen.IntegerWidth() + 1) * scale;

@@ -150,8 +150,8 @@ TEST_F(AccessibleTreeTest, StatesFollowTheViewsAndTheWindowsActivation) {
 
 // Where each node is on the screen, in the display's pixels: the views' frames
 // from the window's place, and each one's size, all twice as large on a
-// display at double scale; and from the window's corner where the display
-// cannot tell where windows are, as on Wayland.
+// display at double scale; and from the window's corner, in the window's own
+// units, where the display cannot tell where windows are, as on Wayland.
 struct ExtentsCase {
     const char* name;
     int32_t scale;
@@ -203,14 +203,15 @@ TEST_P(AccessibleExtentsTest, AreTheViewsFramesInDevicePixels) {
         {AccessibleRole::ListItem, "800 x 600", 112, 112 + rowHeight, 111, rowHeight},
     };
     const int32_t origin = GetParam().knowsPlaces ? 0 : 100;
+    const int32_t units = GetParam().knowsPlaces ? scale : 1;
     const std::vector<WalkedNode> nodes = Walk(fViews);
     for (const Expected& e : table) {
         const WalkedNode* node = kit::test::Find(nodes, e.role, e.name);
         ASSERT_NE(node, nullptr) << e.name;
         EXPECT_EQ(
             std::vector<int32_t>({node->info.x, node->info.y, node->info.width, node->info.height}),
-            std::vector<int32_t>({scale * (e.x - origin), scale * (e.y - origin), scale * e.width,
-                                  scale * e.height}))
+            std::vector<int32_t>({units * (e.x - origin), units * (e.y - origin), units * e.width,
+                                  units * e.height}))
             << kit::test::RoleName(e.role) << " '" << e.name << "'";
     }
 }
