@@ -35,6 +35,10 @@ struct InputEvent {
         Destroyed,       // another client destroyed the window: it is gone
         Activated,       // the window got the keyboard focus
         Deactivated,
+        // The display would have the window drawn at `scale` device pixels
+        // to a platform pixel from its next frame on (a fractional scale, a
+        // screen of another scale): input comes at that scale from now on.
+        ScaleChanged,
     };
     Type type = Type::MouseMoved;
     float x = 0;
@@ -42,6 +46,7 @@ struct InputEvent {
     uint32 buttons = 0;  // B_PRIMARY_MOUSE_BUTTON | ... while pressed
     int32 clicks = 1;    // 2 for a double click
     float wheelY = 0;
+    float scale = 1;       // for ScaleChanged
     std::string bytes;     // for keys; empty for a key without any (a modifier)
     uint32 modifiers = 0;  // B_SHIFT_KEY | B_CONTROL_KEY | ...
     // For keys, as the keyboard gave them, for assistive technology: the

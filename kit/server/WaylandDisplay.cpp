@@ -2,6 +2,8 @@
 
 #include "server/KeyCodes.h"
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -265,6 +267,10 @@ WaylandDisplay::~WaylandDisplay() {
         xdg_activation_v1_destroy(fActivation);
     if (fShell.decorations != nullptr)
         zxdg_decoration_manager_v1_destroy(fShell.decorations);
+    if (fShell.fractionalScale != nullptr)
+        wp_fractional_scale_manager_v1_destroy(fShell.fractionalScale);
+    if (fShell.viewporter != nullptr)
+        wp_viewporter_destroy(fShell.viewporter);
     if (fShell.wmBase != nullptr)
         xdg_wm_base_destroy(fShell.wmBase);
     if (fShell.shm != nullptr)
@@ -293,6 +299,11 @@ void WaylandDisplay::Announced(wl_registry* registry, uint32_t name, const char*
     } else if (strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
         fShell.decorations = static_cast<zxdg_decoration_manager_v1*>(
             bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (strcmp(interface, wp_viewporter_interface.name) == 0) {
+        fShell.viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    } else if (strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+        fShell.fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
+            bind(&wp_fractional_scale_manager_v1_interface, 1));
     } else if (strcmp(interface, xdg_activation_v1_interface.name) == 0) {
         fActivation = static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, 1));
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && fSeat == nullptr) {
@@ -511,7 +522,7 @@ void WaylandDisplay::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed
     if (window == nullptr)
         return;
     window->buttons = 0;
-    fCursor->Show(fPointer, serial, window->Scale());
+    fCursor->Show(fPointer, serial, int32_t(std::ceil(window->Scale())));
     PointerMotion(x, y);
 }
 

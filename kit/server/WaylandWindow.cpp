@@ -1,5 +1,11 @@
 #include "server/WaylandWindow.h"
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+
+#include <cairo.h>
+
+#include <algorithm>
 namespace kit {
 
 namespace {
@@ -9,6 +15,13 @@ void OnFrameDone(void* data, wl_callback*, uint32_t) {
 }
 
 const wl_callback_listener kFrameListener = {OnFrameDone};
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {
+    .preferred_scale =
+        [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+            static_cast<WaylandWindow*>(data)->PreferredScale(scale);
+        },
+};
 
 }  // namespace
 
@@ -23,7 +36,6 @@ WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
       fListener(listener),
       fDeliveries(deliveries),
       fSurface(wl_compositor_create_surface(shell.compositor)) {
-    wl_surface_set_buffer_scale(fSurface, fScale);
     fSpec.title = request.title;
     // The desktop entry's name: the compositor finds the program's icon and
     // groups its windows by it.
@@ -32,12 +44,26 @@ WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
     fSpec.height = fHeight / fScale;
     fSpec.resizable = request.resizable;
     fSpec.minimizable = request.minimizable;
+    if (shell.viewporter != nullptr && shell.fractionalScale != nullptr) {
+        // The frames show at the window's size, whatever their pixels.
+        fViewport = wp_viewporter_get_viewport(shell.viewporter, fSurface);
+        wp_viewport_set_destination(fViewport, fSpec.width, fSpec.height);
+        fFractionalScale =
+            wp_fractional_scale_manager_v1_get_fractional_scale(shell.fractionalScale, fSurface);
+        wp_fractional_scale_v1_add_listener(fFractionalScale, &kFractionalScaleListener, this);
+    } else {
+        wl_surface_set_buffer_scale(fSurface, int32_t(fScale));
+    }
 }
 
 WaylandWindow::~WaylandWindow() {
     if (fFrameCallback != nullptr)
         wl_callback_destroy(fFrameCallback);
     fFrame.reset();
+    if (fFractionalScale != nullptr)
+        wp_fractional_scale_v1_destroy(fFractionalScale);
+    if (fViewport != nullptr)
+        wp_viewport_destroy(fViewport);
     wl_surface_destroy(fSurface);
 }
 
@@ -103,6 +129,17 @@ WaylandShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Present(cairo_surface_t* surface) {
+    // A frame at another scale: the buffers of the old size go (those the
+    // compositor still holds it keeps what it needs of).
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (fViewport != nullptr && (width != fWidth || height != fHeight)) {
+        fBuffers.clear();
+        fLatest = nullptr;
+        fNewFrame = false;
+        fWidth = width;
+        fHeight = height;
+    }
     // A frame not yet committed is replaced in place.
     WaylandShmBuffer* buffer =
         fNewFrame && fLatest != nullptr && !fLatest->busy ? fLatest : FreeBuffer();
@@ -151,6 +188,19 @@ void WaylandWindow::FrameDone() {
     wl_callback_destroy(fFrameCallback);
     fFrameCallback = nullptr;
     Commit();
+}
+
+void WaylandWindow::PreferredScale(uint32_t scale120) {
+    const float scale = std::clamp(float(scale120) / 120, 0.25f, 16.0f);
+    if (scale == fScale)
+        return;
+    // Input comes at the new scale from now on; the window's next frame is
+    // drawn at it.
+    fScale = scale;
+    InputEvent event;
+    event.type = InputEvent::Type::ScaleChanged;
+    event.scale = scale;
+    fDeliveries->push_back({fId, event});
 }
 
 void WaylandWindow::FrameCloseRequested() {

@@ -19,6 +19,10 @@
 #include <vector>
 
 struct libdecor;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 
@@ -38,12 +42,17 @@ struct WaylandShell {
     zxdg_decoration_manager_v1* decorations = nullptr;  // null where not offered
     // Where the compositor decorates no window: libdecor, if it could start.
     libdecor* clientDecorations = nullptr;
+    // Both, where offered: windows are drawn at the scale the compositor
+    // prefers for each, fractional ones included.
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale = nullptr;
 };
 
 class WaylandWindow final : public WaylandFrameOwner {
 public:
-    // `scale` device pixels per surface unit; the request's size is in device
-    // pixels. Input the window makes itself goes to `deliveries`.
+    // `scale` device pixels per surface unit, until the compositor prefers
+    // another (where it can say so); the request's size is in device pixels.
+    // Input the window makes itself goes to `deliveries`.
     WaylandWindow(const WaylandShell& shell, display_window_id id, const WindowRequest& request,
                   int32 scale, DisplayListener* listener, std::vector<WaylandDelivery>* deliveries);
     ~WaylandWindow() override;
@@ -60,7 +69,9 @@ public:
 
     wl_surface* Surface() const { return fSurface; }
     DisplayListener* Listener() const { return fListener; }
-    int32 Scale() const { return fScale; }
+    // Device pixels per surface unit (the platform's pixels), as of the last
+    // frame asked for.
+    float Scale() const { return fScale; }
     // Shown, with a frame, since the compositor configured it.
     bool Mapped() const { return fShown && fConfigured && fLatest != nullptr; }
 
@@ -78,6 +89,7 @@ public:
     void FrameCloseRequested() override;
     void FrameWantsCommit() override;
     void FrameDone();
+    void PreferredScale(uint32_t scale120);
 
 private:
     // The frame the window shows in, made anew each time it is shown.
@@ -88,8 +100,8 @@ private:
 
     WaylandShell fShell;
     display_window_id fId;
-    int32 fScale;
-    int fWidth;  // device pixels
+    float fScale;
+    int fWidth;  // device pixels, of the frames presented
     int fHeight;
     DisplayListener* fListener;
     std::vector<WaylandDelivery>* fDeliveries;
@@ -98,6 +110,10 @@ private:
     WaylandWindow* fParent = nullptr;
 
     wl_surface* fSurface;
+    // Where the compositor says the scale it prefers: the frames' size on
+    // the screen, whatever their pixels.
+    wp_viewport* fViewport = nullptr;
+    wp_fractional_scale_v1* fFractionalScale = nullptr;
     std::unique_ptr<WaylandFrame> fFrame;   // while shown
     wl_callback* fFrameCallback = nullptr;  // asked for, not yet come
 

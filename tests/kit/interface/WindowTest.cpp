@@ -223,6 +223,47 @@ TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
     EXPECT_TRUE(fLog.WaitFor("white: down 7,3"));
 }
 
+// When the display would have the window drawn at another scale, a
+// fractional one as a compositor may prefer, its next frame is drawn at it,
+// every pixel of it opaque though the views end within the last device row,
+// and the input after it comes back in the window's own pixels.
+TEST_F(WindowTest, AtTheScaleTheDisplayAsksForItDrawsAndTakesInput) {
+    auto* window = new BWindow(BRect(0, 0, 39, 10), "rescaled", B_TITLED_WINDOW, 0);
+    auto* view = new kit::test::TestView(BRect(0, 0, 39, 10), "white", B_WILL_DRAW, &fLog);
+    view->SetViewColor(255, 255, 255);
+    auto* child = new BView(BRect(20, 0, 39, 10), "red", B_FOLLOW_NONE, 0);
+    child->SetViewColor(200, 0, 0);
+    window->AddChild(view);
+    view->AddChild(child);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    ASSERT_FALSE(driver.Pixel(40, 0).has_value()) << "drawn at 1 first";
+
+    kit::InputEvent rescale;
+    rescale.type = kit::InputEvent::Type::ScaleChanged;
+    rescale.scale = 1.5;
+    ASSERT_TRUE(driver.Inject(rescale));
+    // 40 x 11 pixels at 1.5: 60 x 17, the last row half covered by the views.
+    struct Expected {
+        int32 x, y;
+        uint8 red, green;
+    };
+    for (const Expected& e : {Expected{29, 8, 255, 255}, Expected{30, 8, 200, 0},
+                              Expected{59, 15, 200, 0}, Expected{10, 16, 255, 255}}) {
+        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
+        ASSERT_TRUE(pixel.has_value()) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->alpha, 255) << "at " << e.x << "," << e.y;
+    }
+    EXPECT_FALSE(driver.Pixel(60, 0).has_value());
+    EXPECT_FALSE(driver.Pixel(0, 17).has_value());
+
+    ASSERT_TRUE(driver.Click(BPoint(22, 10)));
+    EXPECT_TRUE(fLog.WaitFor("white: down 14,6"));
+}
+
 class ClosableWindow : public BWindow {
 public:
     ClosableWindow(EventLog* log, bool agree)
