@@ -703,7 +703,7 @@ void WaylandDisplay::EventLoop() {
     sEventThreadOf = this;
     pthread_setname_np(pthread_self(), "wayland events");
     pollfd fds[2] = {{wl_display_get_fd(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
-    std::vector<WaylandDelivery> deliveries;
+    std::vector<InputDelivery> deliveries;
     while (!fQuitting) {
         int timeout = -1;
         {
@@ -751,18 +751,11 @@ void WaylandDisplay::EventLoop() {
     }
 }
 
-void WaylandDisplay::Deliver(const std::vector<WaylandDelivery>& deliveries) {
-    std::lock_guard<std::mutex> dispatch(fDispatchLock);
-    for (const WaylandDelivery& delivery : deliveries) {
-        DisplayListener* listener = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(fLock);
-            if (WaylandWindow* window = Find(delivery.id))
-                listener = window->Listener();
-        }
-        if (listener != nullptr)
-            listener->DisplayInput(delivery.event);
-    }
+void WaylandDisplay::Deliver(const std::vector<InputDelivery>& deliveries) {
+    DeliverInput(deliveries, fLock, fDispatchLock, [this](display_window_id id) {
+        WaylandWindow* window = Find(id);
+        return window != nullptr ? window->Listener() : nullptr;
+    });
 }
 
 }  // namespace kit

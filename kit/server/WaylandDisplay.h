@@ -89,7 +89,7 @@ private:
 
     void EventLoop();
     [[noreturn]] void Lost();
-    void Deliver(const std::vector<WaylandDelivery>& deliveries);
+    void Deliver(const std::vector<InputDelivery>& deliveries);
     // Sends the requests made so far; under fLock.
     void Send();
     void Wake();
@@ -128,7 +128,7 @@ private:
     int32_t fPendingDiscrete = 0;
     float fWheelRemainder = 0;
     display_window_id fKeyboardWindow = -1;
-    std::vector<WaylandDelivery> fPending;  // made while dispatching
+    std::vector<InputDelivery> fPending;  // made while dispatching
     // Tokens asked for, not yet given, and the window each is for.
     std::unordered_map<xdg_activation_token_v1*, display_window_id> fTokens;
 

@@ -27,7 +27,7 @@ const wp_fractional_scale_v1_listener kFractionalScaleListener = {
 
 WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
                              const WindowRequest& request, int32 scale, DisplayListener* listener,
-                             std::vector<WaylandDelivery>* deliveries)
+                             std::vector<InputDelivery>* deliveries)
     : fShell(shell),
       fId(id),
       fScale(scale),

@@ -9,6 +9,7 @@
 
 #include "server/ClickCounter.h"
 #include "server/Display.h"
+#include "server/InputDelivery.h"
 #include "server/WaylandFrame.h"
 #include "server/WaylandShmBuffer.h"
 
@@ -27,12 +28,6 @@ struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 
 namespace kit {
-
-// Input for a window, kept until the listeners may be called.
-struct WaylandDelivery {
-    display_window_id id;
-    InputEvent event;
-};
 
 // What the compositor offers that windows are made with.
 struct WaylandShell {
@@ -54,7 +49,7 @@ public:
     // another (where it can say so); the request's size is in device pixels.
     // Input the window makes itself goes to `deliveries`.
     WaylandWindow(const WaylandShell& shell, display_window_id id, const WindowRequest& request,
-                  int32 scale, DisplayListener* listener, std::vector<WaylandDelivery>* deliveries);
+                  int32 scale, DisplayListener* listener, std::vector<InputDelivery>* deliveries);
     ~WaylandWindow() override;
     WaylandWindow(const WaylandWindow&) = delete;
     WaylandWindow& operator=(const WaylandWindow&) = delete;
@@ -104,7 +99,7 @@ private:
     int fWidth;  // device pixels, of the frames presented
     int fHeight;
     DisplayListener* fListener;
-    std::vector<WaylandDelivery>* fDeliveries;
+    std::vector<InputDelivery>* fDeliveries;
 
     WaylandFrameSpec fSpec;
     WaylandWindow* fParent = nullptr;
