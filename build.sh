@@ -15,8 +15,9 @@
 #                            end-to-end tests on the installed program, and
 #                            purges it again
 #   ./build.sh fresh-check   the README's commands on a new minimal Debian 12
-#                            made with mmdebstrap, and the package installed in
-#                            another (tests/fresh-machine/fresh-check)
+#                            made with mmdebstrap, the package installed in
+#                            another, and in a Debian 13 under its sway at
+#                            scale 1.5 (tests/fresh-machine/fresh-check)
 #
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -49,8 +50,9 @@ check_packages=(clang libclang-rt-14-dev llvm)
 # the programs' type with file); checking it, the validators and man's renderer.
 package_packages=(dpkg-dev file)
 package_test_packages=(lintian appstream desktop-file-utils man-db groff-base)
-# A new Debian machine, and a window on this one to show its programs on.
-fresh_check_packages=(mmdebstrap xvfb xdotool)
+# A new Debian machine, a window on this one to show its programs on, and ImageMagick to
+# look at what the next release's compositor showed.
+fresh_check_packages=(mmdebstrap xvfb xdotool imagemagick)
 package_dir=build-package
 
 install_missing() {
@@ -166,7 +168,7 @@ run)
     exec "$build_dir/bin/moravel"
     ;;
 *)
-    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
