@@ -118,23 +118,15 @@ void OnTokenDone(void* data, xdg_activation_token_v1* token, const char* value) 
 
 const xdg_activation_token_v1_listener kTokenListener = {OnTokenDone};
 
-libdecor_interface kLibdecorInterface = {
-    .error =
-        [](libdecor*, libdecor_error, const char* message) {
-            fprintf(stderr, "%s: cannot decorate its windows: %s\n", program_invocation_short_name,
-                    message);
-        },
-    .reserved0 = nullptr,
-    .reserved1 = nullptr,
-    .reserved2 = nullptr,
-    .reserved3 = nullptr,
-    .reserved4 = nullptr,
-    .reserved5 = nullptr,
-    .reserved6 = nullptr,
-    .reserved7 = nullptr,
-    .reserved8 = nullptr,
-    .reserved9 = nullptr,
-};
+// Its reserved members left empty.
+libdecor_interface kLibdecorInterface = [] {
+    libdecor_interface calls{};
+    calls.error = [](libdecor*, libdecor_error, const char* message) {
+        fprintf(stderr, "%s: cannot decorate its windows: %s\n", program_invocation_short_name,
+                message);
+    };
+    return calls;
+}();
 
 uint32 ButtonFromEvdev(uint32_t button) {
     switch (button) {

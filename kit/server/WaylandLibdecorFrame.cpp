@@ -38,23 +38,17 @@ LibdecorFrame* Of(void* data) {
     return static_cast<LibdecorFrame*>(data);
 }
 
-libdecor_frame_interface LibdecorFrame::kInterface = {
-    .configure = [](libdecor_frame*, libdecor_configuration* configuration,
-                    void* data) { Of(data)->Configure(configuration); },
-    .close = [](libdecor_frame*, void* data) { Of(data)->fOwner->FrameCloseRequested(); },
-    .commit = [](libdecor_frame*, void* data) { Of(data)->fOwner->FrameWantsCommit(); },
-    .dismiss_popup = [](libdecor_frame*, const char*, void*) {},
-    .reserved0 = nullptr,
-    .reserved1 = nullptr,
-    .reserved2 = nullptr,
-    .reserved3 = nullptr,
-    .reserved4 = nullptr,
-    .reserved5 = nullptr,
-    .reserved6 = nullptr,
-    .reserved7 = nullptr,
-    .reserved8 = nullptr,
-    .reserved9 = nullptr,
-};
+// Its reserved members left empty.
+libdecor_frame_interface LibdecorFrame::kInterface = [] {
+    libdecor_frame_interface calls{};
+    calls.configure = [](libdecor_frame*, libdecor_configuration* configuration, void* data) {
+        Of(data)->Configure(configuration);
+    };
+    calls.close = [](libdecor_frame*, void* data) { Of(data)->fOwner->FrameCloseRequested(); };
+    calls.commit = [](libdecor_frame*, void* data) { Of(data)->fOwner->FrameWantsCommit(); };
+    calls.dismiss_popup = [](libdecor_frame*, const char*, void*) {};
+    return calls;
+}();
 
 LibdecorFrame::LibdecorFrame(libdecor* context, wl_surface* surface, const WaylandFrameSpec& spec,
                              WaylandFrameOwner* owner)

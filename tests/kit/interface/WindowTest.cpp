@@ -177,6 +177,23 @@ TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
     EXPECT_EQ(pixel->green, 0);
 }
 
+// A pixel the display shows, and its red and green there.
+struct ExpectedPixel {
+    int32 x, y;
+    uint8 red, green;
+};
+
+// Each pixel as expected, and opaque.
+void ExpectPixels(const WindowDriver& driver, std::initializer_list<ExpectedPixel> pixels) {
+    for (const ExpectedPixel& e : pixels) {
+        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
+        ASSERT_TRUE(pixel.has_value()) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->alpha, 255) << "at " << e.x << "," << e.y;
+    }
+}
+
 // On a screen at scale 2 every pixel of the window is 2 x 2 on the display:
 // its place and size, what it paints (the views' edges fall on even device
 // pixels, lines are two wide) and the input, which comes back in the window's
@@ -205,19 +222,13 @@ TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
     EXPECT_EQ(info->request.height, 20);
     EXPECT_EQ(window->Bounds(), BRect(0, 0, 39, 9));
 
-    struct Expected {
-        int32 x, y;
-        uint8 red, green;
-    };
-    for (const Expected& e :
-         {Expected{9, 5, 255, 255}, Expected{10, 5, 0, 0}, Expected{11, 19, 0, 0},
-          Expected{12, 5, 255, 255}, Expected{39, 5, 255, 255}, Expected{40, 0, 200, 0},
-          Expected{79, 19, 200, 0}}) {
-        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
-        ASSERT_TRUE(pixel.has_value());
-        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
-        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
-    }
+    ExpectPixels(driver, {{9, 5, 255, 255},
+                          {10, 5, 0, 0},
+                          {11, 19, 0, 0},
+                          {12, 5, 255, 255},
+                          {39, 5, 255, 255},
+                          {40, 0, 200, 0},
+                          {79, 19, 200, 0}});
 
     ASSERT_TRUE(driver.Click(BPoint(15, 7)));
     EXPECT_TRUE(fLog.WaitFor("white: down 7,3"));
@@ -245,18 +256,8 @@ TEST_F(WindowTest, AtTheScaleTheDisplayAsksForItDrawsAndTakesInput) {
     rescale.scale = 1.5;
     ASSERT_TRUE(driver.Inject(rescale));
     // 40 x 11 pixels at 1.5: 60 x 17, the last row half covered by the views.
-    struct Expected {
-        int32 x, y;
-        uint8 red, green;
-    };
-    for (const Expected& e : {Expected{29, 8, 255, 255}, Expected{30, 8, 200, 0},
-                              Expected{59, 15, 200, 0}, Expected{10, 16, 255, 255}}) {
-        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
-        ASSERT_TRUE(pixel.has_value()) << "at " << e.x << "," << e.y;
-        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
-        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
-        EXPECT_EQ(pixel->alpha, 255) << "at " << e.x << "," << e.y;
-    }
+    ExpectPixels(driver,
+                 {{29, 8, 255, 255}, {30, 8, 200, 0}, {59, 15, 200, 0}, {10, 16, 255, 255}});
     EXPECT_FALSE(driver.Pixel(60, 0).has_value());
     EXPECT_FALSE(driver.Pixel(0, 17).has_value());
 
