@@ -64,6 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WindowTest : public kit::test::AppTest {
 protected:
+    // Fills the window, 40 pixels wide, with a white view that logs its
+    // input as "white", its right half with a red child.
+    kit::test::TestView* AddWhiteAndRed(BWindow* window) {
+        const float bottom = window->Bounds().bottom;
+        auto* view = new kit::test::TestView(BRect(0, 0, 39, bottom), "white", B_WILL_DRAW, &fLog);
+        view->SetViewColor(255, 255, 255);
+        auto* child = new BView(BRect(20, 0, 39, bottom), "red", B_FOLLOW_NONE, 0);
+        child->SetViewColor(200, 0, 0);
+        window->AddChild(view);
+        view->AddChild(child);
+        return view;
+    }
+
     // Windows still open log into it while the fixture quits them.
     EventLog fLog;
 };
@@ -201,16 +214,11 @@ void ExpectPixels(const WindowDriver& driver, std::initializer_list<ExpectedPixe
 TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
     kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(2));
     auto* window = new BWindow(BRect(10, 20, 49, 29), "scaled", B_TITLED_WINDOW, 0);
-    auto* view = new kit::test::TestView(BRect(0, 0, 39, 9), "white", B_WILL_DRAW, &fLog);
-    view->SetViewColor(255, 255, 255);
+    kit::test::TestView* view = AddWhiteAndRed(window);
     view->draw = [](kit::test::TestView* self, BRect) {
         self->SetHighColor(0, 0, 0);
         self->StrokeLine(BPoint(5, 0), BPoint(5, 9));
     };
-    auto* child = new BView(BRect(20, 0, 39, 9), "red", B_FOLLOW_NONE, 0);
-    child->SetViewColor(200, 0, 0);
-    window->AddChild(view);
-    view->AddChild(child);
     window->Show();
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
@@ -240,12 +248,7 @@ TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
 // and the input after it comes back in the window's own pixels.
 TEST_F(WindowTest, AtTheScaleTheDisplayAsksForItDrawsAndTakesInput) {
     auto* window = new BWindow(BRect(0, 0, 39, 10), "rescaled", B_TITLED_WINDOW, 0);
-    auto* view = new kit::test::TestView(BRect(0, 0, 39, 10), "white", B_WILL_DRAW, &fLog);
-    view->SetViewColor(255, 255, 255);
-    auto* child = new BView(BRect(20, 0, 39, 10), "red", B_FOLLOW_NONE, 0);
-    child->SetViewColor(200, 0, 0);
-    window->AddChild(view);
-    view->AddChild(child);
+    AddWhiteAndRed(window);
     window->Show();
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
