@@ -15,8 +15,9 @@
 #                            end-to-end tests on the installed program, and
 #                            purges it again
 #   ./build.sh fresh-check   the README's commands on a new minimal Debian 12
-#                            made with mmdebstrap, and the package installed in
-#                            another (tests/fresh-machine/fresh-check)
+#                            made with mmdebstrap, the package installed in
+#                            another, and in a Debian 13 under its sway at
+#                            scale 1.5 (tests/fresh-machine/fresh-check)
 #
 # BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -33,26 +34,27 @@ build_dir=${BUILD_DIR:-build}
 # needed, the tests' speech server writes down what it is asked to say; the
 # rest of the kit's fonts' faces, which the font tests open; Wayland compositors, sway and
 # Weston headless and GNOME's mutter nested in an Xvfb (drawing with Mesa's software GL), with
-# the tools that look at and type into sway's windows, grim and wtype, and GTK's Python binding for the tests' launcher, which
-# hands out activation tokens). ATK and its bridge build the module that
+# the tools that look at and type into sway's windows, grim and wtype, libdecor's title bars'
+# drawing, and GTK's Python binding for the tests' launcher, which hands out activation tokens). ATK and its bridge build the module that
 # publishes the views to assistive technology. The Wayland backend is built on libwayland's
-# client, the protocols' descriptions (generated into code with its wayland-scanner) and
-# xkbcommon.
+# client, the protocols' descriptions (generated into code with its wayland-scanner),
+# xkbcommon and libdecor, which draws title bars where the compositor does not.
 build_packages=(cmake g++ make pkg-config libgtest-dev libcairo2-dev libfreetype-dev libx11-dev
     libx11-xcb-dev libjpeg-dev libxdamage-dev fonts-dejavu-core libatk1.0-dev
-    libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev)
+    libatk-bridge2.0-dev libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev)
 test_packages=(xvfb openbox twm xfonts-base xdotool x11-utils libxtst-dev dbus-daemon dbus-bin libglib2.0-bin
     at-spi2-core python3-pyatspi orca speech-dispatcher zenity fonts-dejavu-extra
-    sway grim wtype weston mutter libegl-mesa0 libglx-mesa0 libgl1-mesa-dri python3-gi
-    gir1.2-gtk-3.0)
+    sway grim wtype weston libdecor-0-plugin-1-cairo mutter libegl-mesa0 libglx-mesa0
+    libgl1-mesa-dri python3-gi gir1.2-gtk-3.0)
 # The fuzzers need clang and its libFuzzer runtime.
 check_packages=(clang libclang-rt-14-dev llvm)
 # The Debian package: Debian's compiler flags and dependency tools (CPack reads
 # the programs' type with file); checking it, the validators and man's renderer.
 package_packages=(dpkg-dev file)
 package_test_packages=(lintian appstream desktop-file-utils man-db groff-base)
-# A new Debian machine, and a window on this one to show its programs on.
-fresh_check_packages=(mmdebstrap xvfb xdotool)
+# A new Debian machine, a window on this one to show its programs on, and ImageMagick to
+# look at what the next release's compositor showed.
+fresh_check_packages=(mmdebstrap xvfb xdotool imagemagick)
 package_dir=build-package
 
 install_missing() {
@@ -168,7 +170,7 @@ run)
     exec "$build_dir/bin/moravel"
     ;;
 *)
-    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

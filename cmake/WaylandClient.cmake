@@ -1,12 +1,13 @@
 # The libraries of the Wayland display backend, as the one target
-# `host_wayland`: libwayland-client, its cursor themes' reader and
-# libxkbcommon, and the client side of the protocols it speaks, generated
-# from wayland-protocols' descriptions with wayland-scanner at build time.
+# `host_wayland`: libwayland-client, its cursor themes' reader, libxkbcommon
+# and libdecor (title bars where the compositor draws none), and the client
+# side of the protocols it speaks, generated from wayland-protocols'
+# descriptions with wayland-scanner at build time.
 # Debian ships no static archives of these libraries, so they are linked as
 # shared ones, also into the program.
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HOST_WAYLAND REQUIRED wayland-client wayland-cursor xkbcommon)
+pkg_check_modules(HOST_WAYLAND REQUIRED wayland-client wayland-cursor xkbcommon libdecor-0)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)

@@ -42,9 +42,17 @@ int32_t DevicePixels(float platformPixels, int32_t scale) {
     return (int32_t)std::floor(platformPixels) * scale;
 }
 
-void SetExtents(BRect screen, AccessibleInfo* info) {
+// `screen`, a rectangle in the platform's screen coordinates, in the
+// screen's device pixels; where the display cannot tell where windows are
+// (Wayland), in the units of `window`'s surface and from its corner, as
+// toolkits there report them.
+void SetExtents(BRect screen, BWindow* window, AccessibleInfo* info) {
     Display* display = GetDisplay();
-    const int32_t scale = std::max<int32_t>(1, display != nullptr ? display->Scale() : 1);
+    int32_t scale = std::max<int32_t>(1, display != nullptr ? display->Scale() : 1);
+    if (display != nullptr && !display->KnowsWindowPlaces()) {
+        screen.OffsetBy(-window->Frame().left, -window->Frame().top);
+        scale = 1;
+    }
     info->x = DevicePixels(screen.left, scale);
     info->y = DevicePixels(screen.top, scale);
     info->width = (screen.IntegerWidth() + 1) * scale;
@@ -420,7 +428,7 @@ void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
                 info->states |= kAccessibleActive;
             if (window->IsModal())
                 info->states |= kAccessibleModal;
-            SetExtents(window->Frame(), info);
+            SetExtents(window->Frame(), window, info);
             break;
         case Kind::View: {
             BView* view = node.view;
@@ -456,7 +464,7 @@ void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
                 info->states |= kAccessibleFocused;
             if (windowShown && !view->IsHidden())
                 info->states |= kAccessibleShowing | kAccessibleVisible;
-            SetExtents(view->ConvertToScreen(view->Bounds()), info);
+            SetExtents(view->ConvertToScreen(view->Bounds()), window, info);
             break;
         }
         case Kind::Row: {
@@ -468,7 +476,7 @@ void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
             const BRect row = list->ItemFrame(node.row);
             if (windowShown && !list->IsHidden() && row.Intersects(list->Bounds()))
                 info->states |= kAccessibleShowing;
-            SetExtents(list->ConvertToScreen(row), info);
+            SetExtents(list->ConvertToScreen(row), window, info);
             break;
         }
         case Kind::AlertText: {
@@ -480,7 +488,7 @@ void AccessibleViews::_Describe(const Node& node, AccessibleInfo* info) {
             const BRect text(AlertView::kTextLeft, AlertView::kTextTop,
                              alertView->Bounds().right - AlertView::kMargin,
                              alertView->TextBottom());
-            SetExtents(alertView->ConvertToScreen(text), info);
+            SetExtents(alertView->ConvertToScreen(text), window, info);
             break;
         }
     }

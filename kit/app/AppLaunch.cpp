@@ -59,7 +59,8 @@ std::string AppLaunchKey(uint32 flags, const std::string& screen) {
     return screen + "\nfile " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen) {
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
+                                            const std::string& activationToken) {
     // Only windows on a shared screen can come to the front.
     if (screen.empty())
         return nullptr;
@@ -67,7 +68,7 @@ std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen) {
     if (key.empty())
         return nullptr;
     std::unique_ptr<LaunchGuard> guard;
-    switch (LaunchGuard::Claim(key, &guard)) {
+    switch (LaunchGuard::Claim(key, &guard, activationToken)) {
         case LaunchGuard::Outcome::Claimed:
             return guard;
         case LaunchGuard::Outcome::HandedOver:

@@ -28,10 +28,12 @@ std::string AppLaunchKey(uint32 flags, const std::string& screen);
 // For a single-launch application whose windows appear on the shared screen
 // `screen`: becomes the running instance, whose guard answers later launches
 // once it listens (LaunchGuard::Listen); or, when an instance already runs,
-// asks it to come to the front and ends this process with status 0. Null when
-// the application may run any number of times, or `screen` is empty (its
-// windows are private to the process).
-std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen);
+// asks it to come to the front with `activationToken`, the one this launch
+// was given, and ends this process with status 0. Null when the application
+// may run any number of times, or `screen` is empty (its windows are private
+// to the process).
+std::unique_ptr<LaunchGuard> ClaimAppLaunch(const std::string& screen,
+                                            const std::string& activationToken);
 
 }  // namespace kit
 

@@ -25,6 +25,13 @@ public:
     // named so that two spellings of one screen are equal; empty when its
     // windows are private to the process (an offscreen display).
     virtual std::string SharedScreen() = 0;
+
+    // The token the launcher gave this launch to bring its window to the
+    // front with (empty for none), which a later launch passes to the
+    // running instance; and such a token passed, which the instance's next
+    // window to come forward uses.
+    virtual std::string LaunchToken() = 0;
+    virtual void UseLaunchToken(const std::string& token) = 0;
 };
 
 // Installs the link (one for the process, never removed).

@@ -30,6 +30,9 @@ namespace {
 // the launch itself gives up within about as long.
 constexpr std::chrono::milliseconds kRelaunchWait(1000);
 
+// Where a relaunch carries the later launch's activation token.
+const char kActivationTokenField[] = "kit:activation_token";
+
 }  // namespace
 
 // A window as the application sees it when it asks it to quit.
@@ -70,7 +73,7 @@ void BApplication::_Init(const char* signature, status_t* error) {
             fInitStatus = B_ERROR;
         } else if (link != nullptr) {
             // A second launch of a single-launch application ends here.
-            fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen());
+            fLaunchGuard = kit::ClaimAppLaunch(link->SharedScreen(), link->LaunchToken());
             if (fLaunchGuard)
                 fRelaunches = std::make_unique<kit::RelaunchRequests>();
         }
@@ -107,11 +110,13 @@ thread_id BApplication::Run() {
         // A launch ends only once the loop has dispatched a request to come
         // forward. However many launches come while the application is busy,
         // one request waits for it.
-        fLaunchGuard->Listen([this] {
+        fLaunchGuard->Listen([this](const std::string& token) {
             return fRelaunches->Ask(
-                [this] {
-                    return fPort->PostMessage(BMessage(B_SILENT_RELAUNCH), nullptr, false,
-                                              kit::Coalescing::Latest);
+                [this, &token] {
+                    BMessage relaunch(B_SILENT_RELAUNCH);
+                    if (!token.empty())
+                        relaunch.AddString(kit::kActivationTokenField, token.c_str());
+                    return fPort->PostMessage(relaunch, nullptr, false, kit::Coalescing::Latest);
                 },
                 kit::kRelaunchWait);
         });
@@ -182,6 +187,12 @@ void BApplication::ReadyToRun() {}
 
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
     if (message->what == B_SILENT_RELAUNCH) {
+        // The later launch's token brings the windows forward: the user
+        // asked for them with it.
+        const char* token = nullptr;
+        kit::AppServerLink* link = kit::GetAppServerLink();
+        if (link != nullptr && message->FindString(kit::kActivationTokenField, &token) == B_OK)
+            link->UseLaunchToken(token);
         _ActivateWindows();
         if (fRelaunches)
             fRelaunches->Taken();

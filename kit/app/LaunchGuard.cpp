@@ -47,11 +47,31 @@ char ReadByte(int socket, int timeoutMs) {
     return 0;
 }
 
+// The activation token that follows a request, read within `timeoutMs`:
+// empty when there is none, or it is cut short, or is no token.
+std::string ReadToken(int socket, int timeoutMs) {
+    const size_t length = static_cast<unsigned char>(ReadByte(socket, timeoutMs));
+    std::string token;
+    while (token.size() < length) {
+        char part[kLaunchTokenMax];
+        pollfd poller = {socket, POLLIN, 0};
+        int ready;
+        do {
+            ready = poll(&poller, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        const ssize_t got = ready == 1 ? read(socket, part, length - token.size()) : -1;
+        if (got <= 0)
+            return "";
+        token.append(part, size_t(got));
+    }
+    return IsLaunchToken(token) ? token : "";
+}
+
 enum class Answer { Agreed, NotListening, Refused };
 
-// Asks the instance bound to `address` to come to the front, waiting at most
-// `timeoutMs` for its answer.
-Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
+// Asks the instance bound to `address` to come to the front, passing it
+// `token`, waiting at most `timeoutMs` for its answer.
+Answer AskInstance(const LaunchAddress& address, const std::string& token, int timeoutMs) {
     int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (client < 0)
         return Answer::Refused;
@@ -61,7 +81,9 @@ Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
     if (connect(client, address.Raw(), address.length) == 0) {
         if (!SameUser(client)) {
             answer = Answer::Refused;
-        } else if (send(client, &kLaunchComeForward, 1, MSG_NOSIGNAL) == 1) {
+        } else if (const std::string request = LaunchRequest(token);
+                   send(client, request.data(), request.size(), MSG_NOSIGNAL) ==
+                   ssize_t(request.size())) {
             // An instance that is ending closes without answering: try again,
             // and perhaps become the instance.
             answer = ReadByte(client, timeoutMs) == kLaunchAgreed ? Answer::Agreed
@@ -76,8 +98,8 @@ Answer AskInstance(const LaunchAddress& address, int timeoutMs) {
 
 }  // namespace
 
-LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
-                                        std::unique_ptr<LaunchGuard>* guard) {
+LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key, std::unique_ptr<LaunchGuard>* guard,
+                                        const std::string& activationToken) {
     const LaunchAddress address = LaunchAddressFor(key);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kClaimTimeout;
@@ -102,7 +124,7 @@ LaunchGuard::Outcome LaunchGuard::Claim(const std::string& key,
         close(server);
         if (error != EADDRINUSE)
             return Outcome::Unavailable;
-        switch (AskInstance(address, int(left.count()))) {
+        switch (AskInstance(address, activationToken, int(left.count()))) {
             case Answer::Agreed:
                 return Outcome::HandedOver;
             case Answer::Refused:
@@ -132,7 +154,7 @@ LaunchGuard::~LaunchGuard() {
     close(fStopWrite);
 }
 
-void LaunchGuard::Listen(std::function<bool()> relaunched) {
+void LaunchGuard::Listen(Relaunched relaunched) {
     if (fThread.joinable())
         return;
     fRelaunched = std::move(relaunched);
@@ -161,7 +183,7 @@ void LaunchGuard::Serve() {
         // launch must not end on the word of an instance that will not come
         // forward (one whose loop has ended, say).
         if (SameUser(client) && ReadByte(client, kRequestTimeoutMs) == kLaunchComeForward &&
-            fRelaunched()) {
+            fRelaunched(ReadToken(client, kRequestTimeoutMs))) {
             // The later launch may have given up already: no error, and no
             // SIGPIPE either.
             (void)!send(client, &kLaunchAgreed, 1, MSG_NOSIGNAL);

@@ -9,6 +9,26 @@
 
 namespace kit {
 
+bool IsLaunchToken(const std::string& token) {
+    if (token.empty() || token.size() > kLaunchTokenMax)
+        return false;
+    for (unsigned char c : token) {
+        if (c < 0x21 || c > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+std::string LaunchRequest(const std::string& token) {
+    std::string request(1, kLaunchComeForward);
+    if (!IsLaunchToken(token)) {
+        request += '\0';
+        return request;
+    }
+    request += static_cast<char>(token.size());
+    return request + token;
+}
+
 LaunchAddress LaunchAddressFor(const std::string& key) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : key) {

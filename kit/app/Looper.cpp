@@ -22,12 +22,17 @@ std::atomic<thread_id> sNextThreadId{1};
 BLooper::BLooper(const char* name)
     : BHandler(name),
       fPort(std::make_shared<kit::MessagePort>(this)),
+      fQueue(new BMessageQueue(fPort.get())),
       fPreferred(nullptr),
       fCurrentMessage(nullptr),
       fLockCount(0),
       fThreadId(B_ERROR),
       fQuitting(false) {
     BHandler::fLooper = this;
+}
+
+BMessageQueue* BLooper::MessageQueue() const {
+    return fQueue.get();
 }
 
 BLooper::~BLooper() {

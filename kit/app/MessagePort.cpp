@@ -94,6 +94,11 @@ void MessagePort::Close() {
     // `dropped` goes here, outside the lock: a dropped task may tell a waiter.
 }
 
+int32 MessagePort::Count() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return static_cast<int32>(fEntries.size());
+}
+
 bool MessagePort::IsOpen() const {
     std::lock_guard<std::mutex> lock(fLock);
     return fOpen;

@@ -65,13 +65,8 @@ public:
     // port closes. Returns false when nothing was taken.
     bool Pop(PortEntry* entry, bool wait);
 
-    // True when nothing is queued: the looper handles what is queued before
-    // it turns to its idle work (a window paints). Only the tests' window
-    // driver asks, to wait for that; inline, it costs the program nothing.
-    bool IsEmpty() const {
-        std::lock_guard<std::mutex> lock(fLock);
-        return fEntries.empty();
-    }
+    // How many entries are queued.
+    int32 Count() const;
 
     // Drops the queued entries; later posts fail.
     void Close();

@@ -26,14 +26,17 @@ DisplayEventPoster::DisplayEventPoster(std::shared_ptr<MessagePort> port, bool m
     : fPort(std::move(port)), fModal(modal) {}
 
 void DisplayEventPoster::DisplayInput(const InputEvent& event) {
-    // Activation is news, not a request, and a window that another client
-    // destroyed is gone whatever is modal (its close then acts once the
-    // modal window's Go() lets its thread go): they always pass.
-    const bool news = event.type == InputEvent::Type::Activated ||
-                      event.type == InputEvent::Type::Deactivated ||
-                      event.type == InputEvent::Type::Destroyed;
+    // Activation and a new scale are news, not requests, and a window that
+    // another client destroyed is gone whatever is modal (its close then
+    // acts once the modal window's Go() lets its thread go): they always
+    // pass.
+    const bool news =
+        event.type == InputEvent::Type::Activated || event.type == InputEvent::Type::Deactivated ||
+        event.type == InputEvent::Type::Destroyed || event.type == InputEvent::Type::ScaleChanged;
     if (!news && !fModal && ModalWindowUp())
         return;
+    if (event.type == InputEvent::Type::ScaleChanged)
+        fScale = event.scale;
     BMessage message = MessageFor(event, fScale);
     if (message.what == 0)
         return;
@@ -44,18 +47,19 @@ void DisplayEventPoster::DisplayInput(const InputEvent& event) {
         fActive = active;
         message.AddInt32("kit:activation_changes", fActivationChanges);
     }
-    // Only the latest activation counts (with how many changes it stands
-    // for), and one close is enough; motions in a row are one motion to where
+    // Only the latest activation (with how many changes it stands for) and
+    // scale count, and one close is enough; motions in a row are one motion to where
     // the pointer is.
     Coalescing coalescing = Coalescing::None;
-    if (message.what == B_WINDOW_ACTIVATED || event.type == InputEvent::Type::Destroyed)
+    if (message.what == B_WINDOW_ACTIVATED || message.what == kScaleChangedMessage ||
+        event.type == InputEvent::Type::Destroyed)
         coalescing = Coalescing::Latest;
     else if (message.what == B_MOUSE_MOVED)
         coalescing = Coalescing::Adjacent;
     fPort->PostMessage(message, nullptr, false, coalescing);
 }
 
-BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
+BMessage DisplayEventPoster::MessageFor(const InputEvent& event, float scale) {
     BMessage message;
     // The platform pixel that holds the device pixel.
     const BPoint where = scale == 1
@@ -118,6 +122,10 @@ BMessage DisplayEventPoster::MessageFor(const InputEvent& event, int32 scale) {
             message.what = B_WINDOW_ACTIVATED;
             message.AddInt64("when", when);
             message.AddBool("active", event.type == InputEvent::Type::Activated);
+            break;
+        case InputEvent::Type::ScaleChanged:
+            message.what = kScaleChangedMessage;
+            message.AddFloat("scale", event.scale);
             break;
     }
     return message;

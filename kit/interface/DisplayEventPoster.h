@@ -11,6 +11,7 @@
 
 #include "server/Display.h"
 
+#include <atomic>
 #include <memory>
 
 class BMessage;
@@ -18,6 +19,10 @@ class BMessage;
 namespace kit {
 
 class MessagePort;
+
+// What a window is posted when the display would have it drawn at another
+// scale: "scale", a float.
+constexpr uint32 kScaleChangedMessage = 'kscl';
 
 class DisplayEventPoster : public DisplayListener {
 public:
@@ -27,17 +32,18 @@ public:
     void DisplayInput(const InputEvent& event) override;
 
     // Device pixels per platform pixel: input positions are divided by it.
-    // Set before the display window exists.
-    void SetScale(int32 scale) { fScale = scale; }
+    // Set before the display window exists; later the display's
+    // ScaleChanged sets it, as the input after it comes at the new scale.
+    void SetScale(float scale) { fScale = scale; }
 
     // The message for `event` (what is 0 for input the kit ignores), its
     // position divided by `scale`.
-    static BMessage MessageFor(const InputEvent& event, int32 scale = 1);
+    static BMessage MessageFor(const InputEvent& event, float scale = 1);
 
 private:
     std::shared_ptr<MessagePort> fPort;
     bool fModal;
-    int32 fScale = 1;
+    std::atomic<float> fScale{1};
     // How often the window's activation changed, and the latest: the
     // messages carry the count, as a busy window gets only the latest.
     int32 fActivationChanges = 0;

@@ -20,6 +20,7 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,19 +65,36 @@ window_type TypeOf(window_look look, window_feel feel) {
     return B_UNTYPED_WINDOW;
 }
 
+// The device pixels of `length` platform pixels at `scale`: at a fractional
+// scale, as the compositor rounds the window's size.
+int32 DevicePixels(int32 length, float scale) {
+    return (int32)std::lround(length * scale);
+}
+
 // A surface for the frame's content, `scale` device pixels to a platform
 // pixel; drawing into it stays in platform pixels. The memory of one that is
 // shown is mapped in at once, since its first frame writes all of it.
-std::unique_ptr<cairo_surface_t, kit::SurfaceRelease> MakeSurface(BRect frame, int32 scale = 1,
+std::unique_ptr<cairo_surface_t, kit::SurfaceRelease> MakeSurface(BRect frame, float scale = 1,
                                                                   bool shown = false) {
-    const int width = std::max(1, frame.IntegerWidth() + 1) * scale;
-    const int height = std::max(1, frame.IntegerHeight() + 1) * scale;
+    const int width = std::max(1, DevicePixels(frame.IntegerWidth() + 1, scale));
+    const int height = std::max(1, DevicePixels(frame.IntegerHeight() + 1, scale));
     cairo_surface_t* surface = shown ? kit::MakeMappedSurface(width, height) : nullptr;
     if (surface == nullptr)
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (scale != 1)
         cairo_surface_set_device_scale(surface, scale, scale);
     return std::unique_ptr<cairo_surface_t, kit::SurfaceRelease>(surface);
+}
+
+// Fills what the views leave partly covered at a fractional scale, the last
+// device row or column, so that no pixel of the window is see-through.
+void FillBehindViews(cairo_surface_t* surface, uint32 background) {
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, (background >> 16 & 0xff) / 255.0, (background >> 8 & 0xff) / 255.0,
+                         (background & 0xff) / 255.0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
 }
 
 // What shows where a window manager makes the window larger than its
@@ -203,6 +221,12 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
         if (message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
             return;
     }
+    if (message->what == kit::kScaleChangedMessage) {
+        float scale = 0;
+        if (message->FindFloat("scale", &scale) == B_OK)
+            _Rescale(scale);
+        return;
+    }
     // Input goes to the view concerned: the one it names, or the one the
     // router picks when it is sent to the window itself.
     if (fRouter->Route(message, handler))
@@ -292,10 +316,10 @@ void BWindow::_OpenOnDisplay() {
 kit::WindowRequest BWindow::_DisplayRequest() const {
     kit::WindowRequest request;
     request.title = fTitle;
-    request.x = (int32)fFrame.left * fScale;
-    request.y = (int32)fFrame.top * fScale;
-    request.width = (fFrame.IntegerWidth() + 1) * fScale;
-    request.height = (fFrame.IntegerHeight() + 1) * fScale;
+    request.x = DevicePixels((int32)fFrame.left, fScale);
+    request.y = DevicePixels((int32)fFrame.top, fScale);
+    request.width = DevicePixels(fFrame.IntegerWidth() + 1, fScale);
+    request.height = DevicePixels(fFrame.IntegerHeight() + 1, fScale);
     request.resizable = (fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE;
     request.zoomable = (fFlags & B_NOT_ZOOMABLE) == 0;
     request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
@@ -329,6 +353,18 @@ bool BWindow::_StartThread() {
 void BWindow::_ShowAgain() {
     if (fDisplay != nullptr)
         fDisplay->ShowWindow(fDisplayId);
+    fDirty = Bounds();
+    _Invalidate(Bounds());
+}
+
+void BWindow::_Rescale(float scale) {
+    if (scale <= 0 || scale == fScale || fDisplay == nullptr || fDisplayId < 0)
+        return;
+    fScale = scale;
+    _EndDirectDrawing();
+    fSurface = MakeSurface(fFrame, fScale, true);
+    if (std::floor(fScale) != fScale)
+        FillBehindViews(fSurface.get(), BackgroundOf(fTopView, Bounds()));
     fDirty = Bounds();
     _Invalidate(Bounds());
 }
@@ -431,7 +467,8 @@ void BWindow::MoveTo(BPoint where) {
         return;
     fFrame.OffsetTo(where);
     if (fDisplay != nullptr && fDisplayId >= 0)
-        fDisplay->MoveWindow(fDisplayId, (int32)where.x * fScale, (int32)where.y * fScale);
+        fDisplay->MoveWindow(fDisplayId, DevicePixels((int32)where.x, fScale),
+                             DevicePixels((int32)where.y, fScale));
 }
 
 void BWindow::MoveTo(float x, float y) {

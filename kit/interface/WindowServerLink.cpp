@@ -23,6 +23,16 @@ public:
         Display* display = GetDisplay();
         return display != nullptr ? display->SharedScreen() : "";
     }
+
+    std::string LaunchToken() override {
+        Display* display = GetDisplay();
+        return display != nullptr ? display->LaunchToken() : "";
+    }
+
+    void UseLaunchToken(const std::string& token) override {
+        if (Display* display = GetDisplay())
+            display->UseLaunchToken(token);
+    }
 };
 
 }  // namespace

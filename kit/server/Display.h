@@ -35,6 +35,10 @@ struct InputEvent {
         Destroyed,       // another client destroyed the window: it is gone
         Activated,       // the window got the keyboard focus
         Deactivated,
+        // The display would have the window drawn at `scale` device pixels
+        // to a platform pixel from its next frame on (a fractional scale, a
+        // screen of another scale): input comes at that scale from now on.
+        ScaleChanged,
     };
     Type type = Type::MouseMoved;
     float x = 0;
@@ -42,6 +46,7 @@ struct InputEvent {
     uint32 buttons = 0;  // B_PRIMARY_MOUSE_BUTTON | ... while pressed
     int32 clicks = 1;    // 2 for a double click
     float wheelY = 0;
+    float scale = 1;       // for ScaleChanged
     std::string bytes;     // for keys; empty for a key without any (a modifier)
     uint32 modifiers = 0;  // B_SHIFT_KEY | B_CONTROL_KEY | ...
     // For keys, as the keyboard gave them, for assistive technology: the
@@ -116,6 +121,14 @@ public:
     // private to the process, as the offscreen display's are.
     virtual std::string SharedScreen() const { return ""; }
 
+    // The token the launcher gave this launch to bring its first window
+    // forward with (Wayland's XDG_ACTIVATION_TOKEN), while no window has
+    // used it; empty where there is none or the display needs none.
+    virtual std::string LaunchToken() const { return ""; }
+    // A token another launch was given: the next window brought forward
+    // uses it.
+    virtual void UseLaunchToken(const std::string& token) { (void)token; }
+
     // Device pixels per platform pixel, in each direction: 2 on a high-DPI
     // screen set to double size. Window geometry, surfaces and input given to
     // and by the display are in device pixels.
@@ -129,6 +142,11 @@ public:
         (void)height;
         return Scale();
     }
+
+    // Whether windows are where the program placed them, so that a view's
+    // place on the screen is known; false where the compositor places them
+    // and tells no client where (Wayland).
+    virtual bool KnowsWindowPlaces() const { return true; }
 
     // The screen's size in pixels, for placing windows. A backend without a
     // screen of its own (offscreen) reports a nominal 1024 x 768.

@@ -2,9 +2,13 @@
 
 #include "server/KeyCodes.h"
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
+
+#include <libdecor.h>
 
 #include <errno.h>
 #include <linux/input-event-codes.h>
@@ -114,6 +118,16 @@ void OnTokenDone(void* data, xdg_activation_token_v1* token, const char* value) 
 
 const xdg_activation_token_v1_listener kTokenListener = {OnTokenDone};
 
+// Its reserved members left empty.
+libdecor_interface kLibdecorInterface = [] {
+    libdecor_interface calls{};
+    calls.error = [](libdecor*, libdecor_error, const char* message) {
+        fprintf(stderr, "%s: cannot decorate its windows: %s\n", program_invocation_short_name,
+                message);
+    };
+    return calls;
+}();
+
 uint32 ButtonFromEvdev(uint32_t button) {
     switch (button) {
         case BTN_LEFT:
@@ -210,6 +224,10 @@ bool WaylandDisplay::Start(std::string* error) {
             *error = "the Wayland compositor offers no desktop windows (xdg-shell)";
         return false;
     }
+    // Where the compositor draws no title bars, the program draws its own,
+    // with libdecor; without it, windows show undecorated.
+    if (fShell.decorations == nullptr)
+        fShell.clientDecorations = libdecor_new(fDisplay, &kLibdecorInterface);
     fCursor = std::make_unique<WaylandCursor>(fShell.compositor, fShell.shm);
     fThread = std::thread([this] { EventLoop(); });
     return true;
@@ -224,6 +242,8 @@ WaylandDisplay::~WaylandDisplay() {
 
     std::lock_guard<std::mutex> lock(fLock);
     fWindows.clear();
+    if (fShell.clientDecorations != nullptr)
+        libdecor_unref(fShell.clientDecorations);
     fCursor.reset();
     if (fPointer != nullptr)
         wl_pointer_release(fPointer);
@@ -239,6 +259,10 @@ WaylandDisplay::~WaylandDisplay() {
         xdg_activation_v1_destroy(fActivation);
     if (fShell.decorations != nullptr)
         zxdg_decoration_manager_v1_destroy(fShell.decorations);
+    if (fShell.fractionalScale != nullptr)
+        wp_fractional_scale_manager_v1_destroy(fShell.fractionalScale);
+    if (fShell.viewporter != nullptr)
+        wp_viewporter_destroy(fShell.viewporter);
     if (fShell.wmBase != nullptr)
         xdg_wm_base_destroy(fShell.wmBase);
     if (fShell.shm != nullptr)
@@ -267,6 +291,11 @@ void WaylandDisplay::Announced(wl_registry* registry, uint32_t name, const char*
     } else if (strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
         fShell.decorations = static_cast<zxdg_decoration_manager_v1*>(
             bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (strcmp(interface, wp_viewporter_interface.name) == 0) {
+        fShell.viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    } else if (strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+        fShell.fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
+            bind(&wp_fractional_scale_manager_v1_interface, 1));
     } else if (strcmp(interface, xdg_activation_v1_interface.name) == 0) {
         fActivation = static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, 1));
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && fSeat == nullptr) {
@@ -383,6 +412,16 @@ void WaylandDisplay::ActivateWindow(display_window_id id) {
     Send();
 }
 
+std::string WaylandDisplay::LaunchToken() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fStartupToken;
+}
+
+void WaylandDisplay::UseLaunchToken(const std::string& token) {
+    std::lock_guard<std::mutex> lock(fLock);
+    fStartupToken = token;
+}
+
 void WaylandDisplay::ActivationToken(xdg_activation_token_v1* token, const char* value) {
     auto found = fTokens.find(token);
     if (found != fTokens.end()) {
@@ -407,6 +446,10 @@ void WaylandDisplay::DestroyWindow(display_window_id id) {
         auto found = fWindows.find(id);
         if (found == fWindows.end())
             return;
+        for (const auto& [other, window] : fWindows) {
+            if (window->Parent() == found->second.get())
+                window->SetParent(nullptr);
+        }
         fWindows.erase(found);
         if (fPointerWindow == id)
             fPointerWindow = -1;
@@ -471,7 +514,7 @@ void WaylandDisplay::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed
     if (window == nullptr)
         return;
     window->buttons = 0;
-    fCursor->Show(fPointer, serial, window->Scale());
+    fCursor->Show(fPointer, serial, int32_t(std::ceil(window->Scale())));
     PointerMotion(x, y);
 }
 
@@ -652,7 +695,7 @@ void WaylandDisplay::EventLoop() {
     sEventThreadOf = this;
     pthread_setname_np(pthread_self(), "wayland events");
     pollfd fds[2] = {{wl_display_get_fd(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
-    std::vector<WaylandDelivery> deliveries;
+    std::vector<InputDelivery> deliveries;
     while (!fQuitting) {
         int timeout = -1;
         {
@@ -700,18 +743,11 @@ void WaylandDisplay::EventLoop() {
     }
 }
 
-void WaylandDisplay::Deliver(const std::vector<WaylandDelivery>& deliveries) {
-    std::lock_guard<std::mutex> dispatch(fDispatchLock);
-    for (const WaylandDelivery& delivery : deliveries) {
-        DisplayListener* listener = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(fLock);
-            if (WaylandWindow* window = Find(delivery.id))
-                listener = window->Listener();
-        }
-        if (listener != nullptr)
-            listener->DisplayInput(delivery.event);
-    }
+void WaylandDisplay::Deliver(const std::vector<InputDelivery>& deliveries) {
+    DeliverInput(deliveries, fLock, fDispatchLock, [this](display_window_id id) {
+        WaylandWindow* window = Find(id);
+        return window != nullptr ? window->Listener() : nullptr;
+    });
 }
 
 }  // namespace kit

@@ -46,8 +46,9 @@ public:
                                    DisplayListener* listener) override;
     void ShowWindow(display_window_id id) override;
     void HideWindow(display_window_id id) override;
-    // The compositor places windows: a client cannot.
+    // The compositor places windows: a client cannot, nor learn where.
     void MoveWindow(display_window_id, int32, int32) override {}
+    bool KnowsWindowPlaces() const override { return false; }
     void SetTitle(display_window_id id, const std::string& title) override;
     void ActivateWindow(display_window_id id) override;
     void Present(display_window_id id, cairo_surface_t* surface) override;
@@ -56,6 +57,8 @@ public:
     void GetScreenSize(int32* width, int32* height) override;
     int32 Scale() const override { return fScale; }
     std::string SharedScreen() const override { return fScreen; }
+    std::string LaunchToken() const override;
+    void UseLaunchToken(const std::string& token) override;
 
     // The registry's and the seat's events.
     void Announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -86,7 +89,7 @@ private:
 
     void EventLoop();
     [[noreturn]] void Lost();
-    void Deliver(const std::vector<WaylandDelivery>& deliveries);
+    void Deliver(const std::vector<InputDelivery>& deliveries);
     // Sends the requests made so far; under fLock.
     void Send();
     void Wake();
@@ -99,9 +102,8 @@ private:
     wl_display* fDisplay;
     int fWakeFd;
     std::string fScreen;
-    std::string fStartupToken;  // the launcher's, until the first window takes it
 
-    std::mutex fLock;  // Wayland requests, dispatching, and everything below
+    mutable std::mutex fLock;  // Wayland requests, dispatching, and everything below
     wl_registry* fRegistry = nullptr;
     WaylandShell fShell;
     wl_seat* fSeat = nullptr;
@@ -115,6 +117,8 @@ private:
     WaylandKeyboard fKeys;
     std::unique_ptr<WaylandCursor> fCursor;  // once the compositor is known
     uint32_t fLastSerial = 0;                // of the user's last press, for activation
+    // The launcher's, or a later launch's, until a window takes it.
+    std::string fStartupToken;
 
     std::unordered_map<display_window_id, std::unique_ptr<WaylandWindow>> fWindows;
     display_window_id fNextId = 1;
@@ -124,7 +128,7 @@ private:
     int32_t fPendingDiscrete = 0;
     float fWheelRemainder = 0;
     display_window_id fKeyboardWindow = -1;
-    std::vector<WaylandDelivery> fPending;  // made while dispatching
+    std::vector<InputDelivery> fPending;  // made while dispatching
     // Tokens asked for, not yet given, and the window each is for.
     std::unordered_map<xdg_activation_token_v1*, display_window_id> fTokens;
 

@@ -1,33 +1,14 @@
 #include "server/WaylandWindow.h"
 
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 
-#include <cmath>
+#include <cairo.h>
 
+#include <algorithm>
 namespace kit {
 
 namespace {
-
-void OnSurfaceConfigure(void* data, xdg_surface*, uint32_t serial) {
-    static_cast<WaylandWindow*>(data)->Configure(serial);
-}
-
-const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
-
-// The size is the program's own: the compositor's suggestions are not taken.
-void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
-
-void OnToplevelClose(void* data, xdg_toplevel*) {
-    static_cast<WaylandWindow*>(data)->CloseRequested();
-}
-
-void OnConfigureBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
-
-void OnWmCapabilities(void*, xdg_toplevel*, wl_array*) {}
-
-const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose,
-                                                 OnConfigureBounds, OnWmCapabilities};
 
 void OnFrameDone(void* data, wl_callback*, uint32_t) {
     static_cast<WaylandWindow*>(data)->FrameDone();
@@ -35,11 +16,18 @@ void OnFrameDone(void* data, wl_callback*, uint32_t) {
 
 const wl_callback_listener kFrameListener = {OnFrameDone};
 
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {
+    .preferred_scale =
+        [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+            static_cast<WaylandWindow*>(data)->PreferredScale(scale);
+        },
+};
+
 }  // namespace
 
 WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
                              const WindowRequest& request, int32 scale, DisplayListener* listener,
-                             std::vector<WaylandDelivery>* deliveries)
+                             std::vector<InputDelivery>* deliveries)
     : fShell(shell),
       fId(id),
       fScale(scale),
@@ -47,49 +35,58 @@ WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
       fHeight(request.height),
       fListener(listener),
       fDeliveries(deliveries),
-      fSurface(wl_compositor_create_surface(shell.compositor)),
-      fXdgSurface(xdg_wm_base_get_xdg_surface(shell.wmBase, fSurface)),
-      fToplevel(xdg_surface_get_toplevel(fXdgSurface)) {
-    xdg_surface_add_listener(fXdgSurface, &kSurfaceListener, this);
-    xdg_toplevel_add_listener(fToplevel, &kToplevelListener, this);
-    wl_surface_set_buffer_scale(fSurface, fScale);
+      fSurface(wl_compositor_create_surface(shell.compositor)) {
+    fSpec.title = request.title;
     // The desktop entry's name: the compositor finds the program's icon and
     // groups its windows by it.
-    const std::string& appId =
-        !request.className.empty() ? request.className : request.instanceName;
-    if (!appId.empty())
-        xdg_toplevel_set_app_id(fToplevel, appId.c_str());
-    SetTitle(request.title);
-    if (!request.resizable) {
-        const int32_t width = fWidth / fScale;
-        const int32_t height = fHeight / fScale;
-        xdg_toplevel_set_min_size(fToplevel, width, height);
-        xdg_toplevel_set_max_size(fToplevel, width, height);
-    }
-    if (shell.decorations != nullptr) {
-        fDecoration =
-            zxdg_decoration_manager_v1_get_toplevel_decoration(shell.decorations, fToplevel);
-        zxdg_toplevel_decoration_v1_set_mode(fDecoration,
-                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    fSpec.appId = !request.className.empty() ? request.className : request.instanceName;
+    fSpec.width = fWidth / fScale;
+    fSpec.height = fHeight / fScale;
+    fSpec.resizable = request.resizable;
+    fSpec.minimizable = request.minimizable;
+    if (shell.viewporter != nullptr && shell.fractionalScale != nullptr) {
+        // The frames show at the window's size, whatever their pixels.
+        fViewport = wp_viewporter_get_viewport(shell.viewporter, fSurface);
+        wp_viewport_set_destination(fViewport, fSpec.width, fSpec.height);
+        fFractionalScale =
+            wp_fractional_scale_manager_v1_get_fractional_scale(shell.fractionalScale, fSurface);
+        wp_fractional_scale_v1_add_listener(fFractionalScale, &kFractionalScaleListener, this);
+    } else {
+        wl_surface_set_buffer_scale(fSurface, int32_t(fScale));
     }
 }
 
 WaylandWindow::~WaylandWindow() {
-    if (fFrame != nullptr)
-        wl_callback_destroy(fFrame);
-    if (fDecoration != nullptr)
-        zxdg_toplevel_decoration_v1_destroy(fDecoration);
-    xdg_toplevel_destroy(fToplevel);
-    xdg_surface_destroy(fXdgSurface);
+    if (fFrameCallback != nullptr)
+        wl_callback_destroy(fFrameCallback);
+    fFrame.reset();
+    if (fFractionalScale != nullptr)
+        wp_fractional_scale_v1_destroy(fFractionalScale);
+    if (fViewport != nullptr)
+        wp_viewport_destroy(fViewport);
     wl_surface_destroy(fSurface);
 }
 
+std::unique_ptr<WaylandFrame> WaylandWindow::MakeFrame() {
+    std::unique_ptr<WaylandFrame> frame =
+        fShell.clientDecorations != nullptr
+            ? MakeLibdecorFrame(fShell.clientDecorations, fSurface, fSpec, this)
+            : MakeXdgFrame(fShell.wmBase, fShell.decorations, fSurface, fSpec, this);
+    if (fParent != nullptr && fParent->fFrame != nullptr)
+        frame->SetParent(fParent->fFrame.get());
+    return frame;
+}
+
 void WaylandWindow::SetParent(WaylandWindow* parent) {
-    xdg_toplevel_set_parent(fToplevel, parent != nullptr ? parent->fToplevel : nullptr);
+    fParent = parent;
+    if (fFrame != nullptr)
+        fFrame->SetParent(parent != nullptr ? parent->fFrame.get() : nullptr);
 }
 
 void WaylandWindow::SetTitle(const std::string& title) {
-    xdg_toplevel_set_title(fToplevel, title.c_str());
+    fSpec.title = title;
+    if (fFrame != nullptr)
+        fFrame->SetTitle(title);
 }
 
 void WaylandWindow::Show() {
@@ -97,12 +94,10 @@ void WaylandWindow::Show() {
         return;
     fShown = true;
     fNewFrame = fLatest != nullptr;
-    // The first commit, without a buffer, asks the compositor to configure
-    // the window; it maps with the first buffer after that.
-    if (!fConfigured)
-        wl_surface_commit(fSurface);
-    else
-        Commit();
+    // The compositor configures the window, which maps with the first frame
+    // committed after that.
+    fFrame = MakeFrame();
+    fFrame->Map();
 }
 
 void WaylandWindow::Hide() {
@@ -110,13 +105,15 @@ void WaylandWindow::Hide() {
         return;
     fShown = false;
     fConfigured = false;
-    if (fFrame != nullptr) {
-        wl_callback_destroy(fFrame);
-        fFrame = nullptr;
+    if (fFrameCallback != nullptr) {
+        wl_callback_destroy(fFrameCallback);
+        fFrameCallback = nullptr;
     }
-    // A null buffer unmaps it; showing it again starts over.
+    // A null buffer unmaps it; its frame goes, and showing it again starts
+    // over with a new one.
     wl_surface_attach(fSurface, nullptr, 0, 0);
     wl_surface_commit(fSurface);
+    fFrame.reset();
 }
 
 WaylandShmBuffer* WaylandWindow::FreeBuffer() {
@@ -132,6 +129,17 @@ WaylandShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Present(cairo_surface_t* surface) {
+    // A frame at another scale: the buffers of the old size go (those the
+    // compositor still holds it keeps what it needs of).
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (fViewport != nullptr && (width != fWidth || height != fHeight)) {
+        fBuffers.clear();
+        fLatest = nullptr;
+        fNewFrame = false;
+        fWidth = width;
+        fHeight = height;
+    }
     // A frame not yet committed is replaced in place.
     WaylandShmBuffer* buffer =
         fNewFrame && fLatest != nullptr && !fLatest->busy ? fLatest : FreeBuffer();
@@ -141,7 +149,7 @@ void WaylandWindow::Present(cairo_surface_t* surface) {
     fLatest = buffer;
     fNewFrame = true;
     // Otherwise the frame waits for the compositor to want one.
-    if (fShown && fConfigured && fFrame == nullptr)
+    if (fShown && fConfigured && fFrameCallback == nullptr)
         Commit();
 }
 
@@ -152,20 +160,19 @@ void WaylandWindow::Commit() {
     wl_surface_attach(fSurface, fLatest->Get(), 0, 0);
     fLatest->busy = true;
     wl_surface_damage_buffer(fSurface, 0, 0, fWidth, fHeight);
-    fFrame = wl_surface_frame(fSurface);
-    wl_callback_add_listener(fFrame, &kFrameListener, this);
+    fFrameCallback = wl_surface_frame(fSurface);
+    wl_callback_add_listener(fFrameCallback, &kFrameListener, this);
     wl_surface_commit(fSurface);
 }
 
-void WaylandWindow::Configure(uint32_t serial) {
-    xdg_surface_ack_configure(fXdgSurface, serial);
+void WaylandWindow::FrameConfigured() {
     if (!fShown)
         return;
     if (!fConfigured) {
         fConfigured = true;
         fNewFrame = fLatest != nullptr;
     }
-    if (fFrame == nullptr && fNewFrame) {
+    if (fFrameCallback == nullptr && fNewFrame) {
         Commit();
     } else {
         // The acknowledgement takes effect with a commit.
@@ -173,13 +180,30 @@ void WaylandWindow::Configure(uint32_t serial) {
     }
 }
 
+void WaylandWindow::FrameWantsCommit() {
+    wl_surface_commit(fSurface);
+}
+
 void WaylandWindow::FrameDone() {
-    wl_callback_destroy(fFrame);
-    fFrame = nullptr;
+    wl_callback_destroy(fFrameCallback);
+    fFrameCallback = nullptr;
     Commit();
 }
 
-void WaylandWindow::CloseRequested() {
+void WaylandWindow::PreferredScale(uint32_t scale120) {
+    const float scale = std::clamp(float(scale120) / 120, 0.25f, 16.0f);
+    if (scale == fScale)
+        return;
+    // Input comes at the new scale from now on; the window's next frame is
+    // drawn at it.
+    fScale = scale;
+    InputEvent event;
+    event.type = InputEvent::Type::ScaleChanged;
+    event.scale = scale;
+    fDeliveries->push_back({fId, event});
+}
+
+void WaylandWindow::FrameCloseRequested() {
     InputEvent event;
     event.type = InputEvent::Type::CloseRequested;
     fDeliveries->push_back({fId, event});

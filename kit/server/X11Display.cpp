@@ -463,7 +463,7 @@ void X11Display::EventLoop() {
     sEventThreadOf = this;
     pthread_setname_np(pthread_self(), "x11 events");
     pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWakeFd, POLLIN, 0}};
-    std::vector<Delivery> deliveries;
+    std::vector<InputDelivery> deliveries;
     while (!fQuitting) {
         // Under a flood (a client sending events as fast as it can), what
         // the connection has read waits in Xlib's queue and here until it
@@ -502,7 +502,7 @@ void X11Display::EventLoop() {
     }
 }
 
-void X11Display::HandleEvent(XEvent& event, std::vector<Delivery>& deliveries) {
+void X11Display::HandleEvent(XEvent& event, std::vector<InputDelivery>& deliveries) {
     if (event.type == KeyPress || event.type == ButtonPress)
         NoteUserTime(event.xany.window,
                      event.type == KeyPress ? event.xkey.time : event.xbutton.time);
@@ -694,20 +694,11 @@ void X11Display::AnswerPing(const XClientMessageEvent& ping) {
     XFlush(fDisplay);
 }
 
-void X11Display::Deliver(const std::vector<Delivery>& deliveries) {
-    if (deliveries.empty())
-        return;
-    std::lock_guard<std::mutex> dispatch(fDispatchLock);
-    for (const Delivery& delivery : deliveries) {
-        DisplayListener* listener = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(fLock);
-            if (X11Window* window = Find(delivery.id))
-                listener = window->Listener();
-        }
-        if (listener != nullptr)
-            listener->DisplayInput(delivery.event);
-    }
+void X11Display::Deliver(const std::vector<InputDelivery>& deliveries) {
+    DeliverInput(deliveries, fLock, fDispatchLock, [this](display_window_id id) {
+        X11Window* window = Find(id);
+        return window != nullptr ? window->Listener() : nullptr;
+    });
 }
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 #define KIT_SERVER_X11_DISPLAY_H
 
 #include "server/Display.h"
+#include "server/InputDelivery.h"
 #include "server/X11Atoms.h"
 #include "server/X11Visual.h"
 #include "server/X11WindowManager.h"
@@ -64,19 +65,14 @@ public:
 private:
     friend std::unique_ptr<Display> OpenX11Display(const char* name, std::string* error);
 
-    struct Delivery {
-        display_window_id id;
-        InputEvent event;
-    };
-
     X11Display(::Display* display, std::unique_ptr<X11Visual> visual, int wakeFd);
 
     void EventLoop();
-    void HandleEvent(XEvent& event, std::vector<Delivery>& deliveries);
+    void HandleEvent(XEvent& event, std::vector<InputDelivery>& deliveries);
     void AnswerPing(const XClientMessageEvent& ping);
     // Keeps the time of a key or button press in `xid` for the window manager.
     void NoteUserTime(Window xid, Time time);
-    void Deliver(const std::vector<Delivery>& deliveries);
+    void Deliver(const std::vector<InputDelivery>& deliveries);
     void Wake();
     void WakeIfQueued();
     X11Window* Find(display_window_id id);

@@ -91,9 +91,8 @@ namespace {
 // dirty and tells the waiter. Until then it queues itself again, behind what
 // the window was sent meanwhile (a button's message to its window, say).
 void WhenIdle(BWindow* window, const std::function<void()>& notify) {
-    std::shared_ptr<MessagePort> port = LooperAccess::Port(window);
-    if (!port->IsEmpty()) {
-        port->PostTask([window, notify] { WhenIdle(window, notify); });
+    if (!window->MessageQueue()->IsEmpty()) {
+        LooperAccess::Port(window)->PostTask([window, notify] { WhenIdle(window, notify); });
         return;
     }
     window->UpdateIfNeeded();

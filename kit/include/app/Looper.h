@@ -25,6 +25,7 @@
 
 #include <AppDefs.h>
 #include <Handler.h>
+#include <MessageQueue.h>
 
 #include <atomic>
 #include <memory>
@@ -62,6 +63,8 @@ public:
 
     // The message being dispatched, or null between messages.
     BMessage* CurrentMessage() const;
+    // What waits to be dispatched; the looper's own, for as long as it lives.
+    BMessageQueue* MessageQueue() const;
 
     void AddHandler(BHandler* handler);
     bool RemoveHandler(BHandler* handler);
@@ -76,8 +79,6 @@ public:
     void Unlock();
     // True when the calling thread holds the lock.
     bool IsLocked() const;
-
-    // The looper's thread, or B_ERROR while it does not run.
 
 protected:
     // Kit internals for the window and the application.
@@ -108,6 +109,7 @@ private:
     void _Handle(kit::PortEntry& entry);
     bool _IsOwnHandler(BHandler* handler) const;
 
+    std::unique_ptr<BMessageQueue> fQueue;
     std::vector<BHandler*> fHandlers;
     BHandler* fPreferred;
     BMessage* fCurrentMessage;

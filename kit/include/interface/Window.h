@@ -142,6 +142,8 @@ private:
     bool _StartThread();
     // A later Show() that ends the last Hide().
     void _ShowAgain();
+    // Draws the window at `scale` from its next frame on, as the display asks.
+    void _Rescale(float scale);
 
     std::string fTitle;
     window_type fType = B_UNTYPED_WINDOW;
@@ -167,7 +169,7 @@ private:
 
     kit::Display* fDisplay = nullptr;
     int32 fDisplayId = -1;
-    int32 fScale = 1;  // device pixels per pixel of the window, once shown
+    float fScale = 1;  // device pixels per pixel of the window, once shown
     std::unique_ptr<kit::DisplayEventPoster> fEventPoster;
 };
 

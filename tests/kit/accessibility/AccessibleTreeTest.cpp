@@ -150,13 +150,34 @@ TEST_F(AccessibleTreeTest, StatesFollowTheViewsAndTheWindowsActivation) {
 
 // Where each node is on the screen, in the display's pixels: the views' frames
 // from the window's place, and each one's size, all twice as large on a
-// display at double scale.
-class AccessibleExtentsTest : public kit::test::AccessibleViewsTest,
-                              public ::testing::WithParamInterface<int32_t> {};
+// display at double scale; and from the window's corner, in the window's own
+// units, where the display cannot tell where windows are, as on Wayland.
+struct ExtentsCase {
+    const char* name;
+    int32_t scale;
+    bool knowsPlaces;
+};
 
-TEST_P(AccessibleExtentsTest, AreTheViewsFramesOnTheScreenInDevicePixels) {
-    const int32_t scale = GetParam();
-    kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(scale));
+void PrintTo(const ExtentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A display whose compositor places the windows and tells nobody where.
+class PlacelessDisplay : public kit::OffscreenDisplay {
+public:
+    using OffscreenDisplay::OffscreenDisplay;
+    bool KnowsWindowPlaces() const override { return false; }
+};
+
+class AccessibleExtentsTest : public kit::test::AccessibleViewsTest,
+                              public ::testing::WithParamInterface<ExtentsCase> {};
+
+TEST_P(AccessibleExtentsTest, AreTheViewsFramesInDevicePixels) {
+    const int32_t scale = GetParam().scale;
+    if (GetParam().knowsPlaces)
+        kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(scale));
+    else
+        kit::SetDisplay(std::make_unique<PlacelessDisplay>(scale));
     ShowSettingsWindow();
     const int32_t rowHeight = Read<int32_t>(fWindow, [this] {
                                   return fList->ItemFrame(0).IntegerHeight() + 1;
@@ -167,6 +188,7 @@ TEST_P(AccessibleExtentsTest, AreTheViewsFramesOnTheScreenInDevicePixels) {
         std::string name;
         int32_t x, y, width, height;
     };
+    // On the screen, with the window at (100, 100).
     const Expected table[] = {
         {AccessibleRole::Frame, "Title", 100, 100, 316, 161},
         {AccessibleRole::Panel, "", 100, 100, 316, 161},
@@ -180,19 +202,26 @@ TEST_P(AccessibleExtentsTest, AreTheViewsFramesOnTheScreenInDevicePixels) {
         {AccessibleRole::ListItem, "640 x 480", 112, 112, 111, rowHeight},
         {AccessibleRole::ListItem, "800 x 600", 112, 112 + rowHeight, 111, rowHeight},
     };
+    const int32_t origin = GetParam().knowsPlaces ? 0 : 100;
+    const int32_t units = GetParam().knowsPlaces ? scale : 1;
     const std::vector<WalkedNode> nodes = Walk(fViews);
     for (const Expected& e : table) {
         const WalkedNode* node = kit::test::Find(nodes, e.role, e.name);
         ASSERT_NE(node, nullptr) << e.name;
         EXPECT_EQ(
             std::vector<int32_t>({node->info.x, node->info.y, node->info.width, node->info.height}),
-            std::vector<int32_t>({scale * e.x, scale * e.y, scale * e.width, scale * e.height}))
+            std::vector<int32_t>({units * (e.x - origin), units * (e.y - origin), units * e.width,
+                                  units * e.height}))
             << kit::test::RoleName(e.role) << " '" << e.name << "'";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AccessibleExtentsTest, ::testing::Values(1, 2),
-                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Displays, AccessibleExtentsTest,
+                         ::testing::Values(ExtentsCase{"Scale1", 1, true},
+                                           ExtentsCase{"Scale2", 2, true},
+                                           ExtentsCase{"PlacelessScale1", 1, false},
+                                           ExtentsCase{"PlacelessScale2", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccessibleTreeTest, AnAlertIsItsWholeTextAndItsButtonsWithValidNames) {
     ShowSettingsWindow();

@@ -14,7 +14,7 @@
 
 namespace kit::test {
 
-ClaimResult ClaimBounded(const std::string& key) {
+ClaimResult ClaimBounded(const std::string& key, const std::string& activationToken) {
     TempFolder folder;
     const std::string said = folder / "stderr";
     fflush(stderr);
@@ -32,7 +32,7 @@ ClaimResult ClaimBounded(const std::string& key) {
     bool returned = false;
     std::thread claimer([&] {
         std::unique_ptr<LaunchGuard> guard;
-        const LaunchGuard::Outcome outcome = LaunchGuard::Claim(key, &guard);
+        const LaunchGuard::Outcome outcome = LaunchGuard::Claim(key, &guard, activationToken);
         std::lock_guard<std::mutex> hold(lock);
         result.outcome = outcome;
         result.guard = std::move(guard);

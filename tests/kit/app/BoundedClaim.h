@@ -16,9 +16,10 @@ struct ClaimResult {
     std::string said;  // on standard error
 };
 
-// Claims `key`. A claim that does not end within the tests' bound stops the
-// test program with a message.
-ClaimResult ClaimBounded(const std::string& key);
+// Claims `key`, passing `activationToken` to an instance that holds it. A
+// claim that does not end within the tests' bound stops the test program
+// with a message.
+ClaimResult ClaimBounded(const std::string& key, const std::string& activationToken = "");
 
 }  // namespace kit::test
 

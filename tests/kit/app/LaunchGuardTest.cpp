@@ -207,7 +207,7 @@ TEST_F(LaunchGuardTest, TheInstanceThatTakesTheRequestHandsTheLaunchOver) {
     ASSERT_EQ(Outcome::Claimed, first.outcome);
     ASSERT_NE(nullptr, first.guard);
     std::atomic<int> relaunches{0};
-    first.guard->Listen([&] {
+    first.guard->Listen([&](const std::string&) {
         relaunches++;
         return true;
     });
@@ -226,7 +226,7 @@ TEST_F(LaunchGuardTest, ARequestTheInstanceDidNotTakeIsNotAnswered) {
     ClaimResult first = ClaimBounded(key);
     ASSERT_EQ(Outcome::Claimed, first.outcome);
     std::atomic<int> relaunches{0};
-    first.guard->Listen([&] {
+    first.guard->Listen([&](const std::string&) {
         relaunches++;
         return false;
     });
@@ -251,7 +251,7 @@ TEST_F(LaunchGuardTest, TheKeyIsFreeOnceTheInstanceEnds) {
     const std::string key = UniqueKey();
     ClaimResult first = ClaimBounded(key);
     ASSERT_EQ(Outcome::Claimed, first.outcome);
-    first.guard->Listen([] { return true; });
+    first.guard->Listen([](const std::string&) { return true; });
     first.guard.reset();
 
     ClaimResult second = ClaimBounded(key);
@@ -303,6 +303,89 @@ TEST_F(LaunchGuardTest, AHolderOfAnotherUserIsNotHandedTheLaunch) {
     int status;
     waitpid(child, &status, 0);
     ASSERT_TRUE(holding) << "the other user's holder did not start";
+}
+
+// The activation token a later launch was given reaches the instance as it
+// was, or not at all where it is not one that may be handed to a display.
+struct TokenCase {
+    const char* name;
+    std::string given;
+    std::string received;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LaunchGuardTokenTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(LaunchGuardTokenTest, ReachesTheInstanceWhenItIsOne) {
+    const std::string key = UniqueKey();
+    ClaimResult first = ClaimBounded(key);
+    ASSERT_EQ(Outcome::Claimed, first.outcome);
+    std::mutex lock;
+    std::vector<std::string> received;
+    first.guard->Listen([&](const std::string& token) {
+        std::lock_guard<std::mutex> hold(lock);
+        received.push_back(token);
+        return true;
+    });
+
+    ClaimResult second = ClaimBounded(key, GetParam().given);
+    EXPECT_EQ(Outcome::HandedOver, second.outcome) << second.said;
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(received, std::vector<std::string>{GetParam().received});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, LaunchGuardTokenTest,
+    ::testing::Values(TokenCase{"None", "", ""},
+                      TokenCase{"Desktops", "sway/1f3a-77:x.y_z", "sway/1f3a-77:x.y_z"},
+                      TokenCase{"Longest", std::string(255, 't'), std::string(255, 't')},
+                      TokenCase{"TooLong", std::string(256, 't'), ""},
+                      TokenCase{"WithASpace", "one two", ""},
+                      TokenCase{"WithALineFeed", "one\ntwo", ""},
+                      TokenCase{"NotAscii", "caf\xc3\xa9", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A request whose token is cut short or is none is still a request to come
+// forward, without a token; the instance neither waits for the rest nor takes
+// what came.
+TEST_F(LaunchGuardTest, ARequestWithABrokenTokenComesForwardWithoutOne) {
+    const std::string key = UniqueKey();
+    ClaimResult first = ClaimBounded(key);
+    ASSERT_EQ(Outcome::Claimed, first.outcome);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> received;
+    first.guard->Listen([&](const std::string& token) {
+        std::lock_guard<std::mutex> hold(lock);
+        received.push_back(token);
+        changed.notify_all();
+        return true;
+    });
+    const LaunchAddress address = kit::LaunchAddressFor(key);
+    // The length byte, then what came of the token.
+    const std::string requests[] = {
+        std::string("A"),                      // no length: a launch that says no more
+        std::string("A") + '\x0a' + "abc",     // cut short
+        std::string("A") + '\x03' + "a\x01b",  // a control character
+    };
+    for (const std::string& request : requests) {
+        const int launch = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(launch, 0);
+        ASSERT_EQ(0, connect(launch, address.Raw(), address.length));
+        ASSERT_EQ(ssize_t(request.size()), send(launch, request.data(), request.size(), 0));
+        shutdown(launch, SHUT_WR);
+        char answer = 0;
+        EXPECT_EQ(1, WaitReadable(launch, int(kWait.count())));
+        EXPECT_EQ(1, read(launch, &answer, 1));
+        EXPECT_EQ(kit::kLaunchAgreed, answer);
+        close(launch);
+    }
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(changed.wait_for(hold, kWait, [&] { return received.size() == 3; }));
+    EXPECT_EQ(received, (std::vector<std::string>{"", "", ""}));
 }
 
 }  // namespace

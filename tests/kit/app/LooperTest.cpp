@@ -196,6 +196,37 @@ TEST(LooperTest, CurrentMessageIsTheMessageBeingDispatched) {
     looper->Quit();
 }
 
+// The queue holds what waits while the looper's thread is busy, one for each
+// message posted, and nothing once they were dispatched.
+TEST(LooperTest, TheMessageQueueHoldsWhatWaitsToBeDispatched) {
+    EventLog log;
+    auto* looper = new LoggingLooper(&log, nullptr);
+    looper->Run();
+    EXPECT_TRUE(looper->MessageQueue()->IsEmpty());
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ASSERT_EQ(kit::test::Post(looper,
+                              [&log, released] {
+                                  log.Add("busy");
+                                  released.wait_for(kit::test::kWait);
+                              }),
+              B_OK);
+    ASSERT_TRUE(log.WaitFor("busy"));
+    for (const char* tag : {"one", "two", "three"}) {
+        BMessage message = Tagged(tag);
+        ASSERT_EQ(looper->PostMessage(&message), B_OK);
+    }
+    EXPECT_EQ(looper->MessageQueue()->CountMessages(), 3);
+    EXPECT_FALSE(looper->MessageQueue()->IsEmpty());
+    release.set_value();
+    ASSERT_TRUE(log.WaitFor("three"));
+    EXPECT_EQ(kit::test::Read<int32>(looper,
+                                     [looper] { return looper->MessageQueue()->CountMessages(); }),
+              0);
+    looper->Lock();
+    looper->Quit();
+}
+
 // A timed lock takes a free looper, nests with Lock() on the thread that holds
 // it, and gives up while another thread holds it, leaving the looper as it
 // was: its own thread still gets the lock for the next message.

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,15 +37,28 @@ using Outcome = LaunchGuard::Outcome;
 
 const char kSignature[] = "application/x-vnd.Kit-SingleLaunchTest";
 
-// A screen shared with other processes, as the X11 display names its own.
+// A screen shared with other processes, as the X11 display names its own,
+// that keeps the activation tokens it is given, as the Wayland display does.
 class SharedScreenLink : public kit::AppServerLink {
 public:
     explicit SharedScreenLink(std::string screen) : fScreen(std::move(screen)) {}
     bool Connect(std::string*) override { return true; }
     std::string SharedScreen() override { return fScreen; }
+    std::string LaunchToken() override { return ""; }
+    void UseLaunchToken(const std::string& token) override {
+        std::lock_guard<std::mutex> lock(fLock);
+        fTokens.push_back(token);
+    }
+
+    std::vector<std::string> TokensUsed() {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fTokens;
+    }
 
 private:
     std::string fScreen;
+    std::mutex fLock;
+    std::vector<std::string> fTokens;
 };
 
 class SingleLaunchAppTest : public kit::test::OffscreenTest {
@@ -67,8 +81,9 @@ protected:
         return kit::AppLaunchKey(kit::AppLaunchFlags(), fLink->SharedScreen());
     }
 
-private:
     std::unique_ptr<SharedScreenLink> fLink;
+
+private:
     kit::AppServerLink* fPrevious = nullptr;
 };
 
@@ -106,6 +121,25 @@ TEST_F(SingleLaunchAppTest, ALaterLaunchBringsTheWindowsForward) {
         kit::test::Read<int>(window, [window] { return window->fRelaunches; });
     ASSERT_TRUE(relaunches);
     EXPECT_EQ(1, *relaunches);
+
+    app.PostMessage(B_QUIT_REQUESTED);
+    EXPECT_TRUE(run.Join());
+}
+
+// The token the later launch was given is the display's to bring the
+// windows forward with before they are asked to come; a launch without one
+// leaves the display to make its own.
+TEST_F(SingleLaunchAppTest, ALaterLaunchsTokenBringsTheWindowsForward) {
+    QuittingApp app;
+    auto* window = new RelaunchedWindow;
+    window->Show();
+    AppThread run(&app);
+
+    ASSERT_EQ(Outcome::HandedOver, ClaimBounded(LaterLaunchKey(), "token-of-the-launch").outcome);
+    EXPECT_EQ(fLink->TokensUsed(), std::vector<std::string>{"token-of-the-launch"});
+    ASSERT_EQ(Outcome::HandedOver, ClaimBounded(LaterLaunchKey()).outcome);
+    EXPECT_EQ(fLink->TokensUsed(), std::vector<std::string>{"token-of-the-launch"});
+    EXPECT_EQ(kit::test::Read<int>(window, [window] { return window->fRelaunches; }), 2);
 
     app.PostMessage(B_QUIT_REQUESTED);
     EXPECT_TRUE(run.Join());

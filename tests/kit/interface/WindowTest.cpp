@@ -64,6 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WindowTest : public kit::test::AppTest {
 protected:
+    // Fills the window, 40 pixels wide, with a white view that logs its
+    // input as "white", its right half with a red child.
+    kit::test::TestView* AddWhiteAndRed(BWindow* window) {
+        const float bottom = window->Bounds().bottom;
+        auto* view = new kit::test::TestView(BRect(0, 0, 39, bottom), "white", B_WILL_DRAW, &fLog);
+        view->SetViewColor(255, 255, 255);
+        auto* child = new BView(BRect(20, 0, 39, bottom), "red", B_FOLLOW_NONE, 0);
+        child->SetViewColor(200, 0, 0);
+        window->AddChild(view);
+        view->AddChild(child);
+        return view;
+    }
+
     // Windows still open log into it while the fixture quits them.
     EventLog fLog;
 };
@@ -177,6 +190,23 @@ TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
     EXPECT_EQ(pixel->green, 0);
 }
 
+// A pixel the display shows, and its red and green there.
+struct ExpectedPixel {
+    int32 x, y;
+    uint8 red, green;
+};
+
+// Each pixel as expected, and opaque.
+void ExpectPixels(const WindowDriver& driver, std::initializer_list<ExpectedPixel> pixels) {
+    for (const ExpectedPixel& e : pixels) {
+        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
+        ASSERT_TRUE(pixel.has_value()) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
+        EXPECT_EQ(pixel->alpha, 255) << "at " << e.x << "," << e.y;
+    }
+}
+
 // On a screen at scale 2 every pixel of the window is 2 x 2 on the display:
 // its place and size, what it paints (the views' edges fall on even device
 // pixels, lines are two wide) and the input, which comes back in the window's
@@ -184,16 +214,11 @@ TEST_F(WindowTest, AppearsWithItsFirstFrameAlreadyPainted) {
 TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
     kit::SetDisplay(std::make_unique<kit::OffscreenDisplay>(2));
     auto* window = new BWindow(BRect(10, 20, 49, 29), "scaled", B_TITLED_WINDOW, 0);
-    auto* view = new kit::test::TestView(BRect(0, 0, 39, 9), "white", B_WILL_DRAW, &fLog);
-    view->SetViewColor(255, 255, 255);
+    kit::test::TestView* view = AddWhiteAndRed(window);
     view->draw = [](kit::test::TestView* self, BRect) {
         self->SetHighColor(0, 0, 0);
         self->StrokeLine(BPoint(5, 0), BPoint(5, 9));
     };
-    auto* child = new BView(BRect(20, 0, 39, 9), "red", B_FOLLOW_NONE, 0);
-    child->SetViewColor(200, 0, 0);
-    window->AddChild(view);
-    view->AddChild(child);
     window->Show();
     WindowDriver driver(window);
     ASSERT_TRUE(driver.Sync());
@@ -205,22 +230,42 @@ TEST_F(WindowTest, OnAScaledDisplayEveryPixelIsScaleByScale) {
     EXPECT_EQ(info->request.height, 20);
     EXPECT_EQ(window->Bounds(), BRect(0, 0, 39, 9));
 
-    struct Expected {
-        int32 x, y;
-        uint8 red, green;
-    };
-    for (const Expected& e :
-         {Expected{9, 5, 255, 255}, Expected{10, 5, 0, 0}, Expected{11, 19, 0, 0},
-          Expected{12, 5, 255, 255}, Expected{39, 5, 255, 255}, Expected{40, 0, 200, 0},
-          Expected{79, 19, 200, 0}}) {
-        std::optional<rgb_color> pixel = driver.Pixel(e.x, e.y);
-        ASSERT_TRUE(pixel.has_value());
-        EXPECT_EQ(pixel->red, e.red) << "at " << e.x << "," << e.y;
-        EXPECT_EQ(pixel->green, e.green) << "at " << e.x << "," << e.y;
-    }
+    ExpectPixels(driver, {{9, 5, 255, 255},
+                          {10, 5, 0, 0},
+                          {11, 19, 0, 0},
+                          {12, 5, 255, 255},
+                          {39, 5, 255, 255},
+                          {40, 0, 200, 0},
+                          {79, 19, 200, 0}});
 
     ASSERT_TRUE(driver.Click(BPoint(15, 7)));
     EXPECT_TRUE(fLog.WaitFor("white: down 7,3"));
+}
+
+// When the display would have the window drawn at another scale, a
+// fractional one as a compositor may prefer, its next frame is drawn at it,
+// every pixel of it opaque though the views end within the last device row,
+// and the input after it comes back in the window's own pixels.
+TEST_F(WindowTest, AtTheScaleTheDisplayAsksForItDrawsAndTakesInput) {
+    auto* window = new BWindow(BRect(0, 0, 39, 10), "rescaled", B_TITLED_WINDOW, 0);
+    AddWhiteAndRed(window);
+    window->Show();
+    WindowDriver driver(window);
+    ASSERT_TRUE(driver.Sync());
+    ASSERT_FALSE(driver.Pixel(40, 0).has_value()) << "drawn at 1 first";
+
+    kit::InputEvent rescale;
+    rescale.type = kit::InputEvent::Type::ScaleChanged;
+    rescale.scale = 1.5;
+    ASSERT_TRUE(driver.Inject(rescale));
+    // 40 x 11 pixels at 1.5: 60 x 17, the last row half covered by the views.
+    ExpectPixels(driver,
+                 {{29, 8, 255, 255}, {30, 8, 200, 0}, {59, 15, 200, 0}, {10, 16, 255, 255}});
+    EXPECT_FALSE(driver.Pixel(60, 0).has_value());
+    EXPECT_FALSE(driver.Pixel(0, 17).has_value());
+
+    ASSERT_TRUE(driver.Click(BPoint(22, 10)));
+    EXPECT_TRUE(fLog.WaitFor("white: down 14,6"));
 }
 
 class ClosableWindow : public BWindow {
