@@ -138,7 +138,7 @@ protected:
     }
 
     void ExpectEndsWithZero() {
-        ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running: " << Log("first");
+        ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running";
         EXPECT_TRUE(fProgram->ExitedNormally()) << Log("first");
         EXPECT_EQ(fProgram->ExitCode(), 0) << Log("first");
     }
