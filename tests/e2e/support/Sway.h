@@ -1,8 +1,8 @@
-// A private sway compositor for a test: headless, without Xwayland (so that
-// a program cannot fall back to X11 and pass), drawing in software, run as an
-// ordinary user with its own runtime folder (sway refuses to run as root),
-// and the tools that look at it and act on it as a user: swaymsg for its
-// windows, grim for their pixels, wtype for keys.
+// A private sway compositor for a test: headless, without Xwayland unless
+// asked (so that a program cannot fall back to X11 and pass), drawing in
+// software, run as an ordinary user with its own runtime folder (sway refuses
+// to run as root), and the tools that look at it and act on it as a user:
+// swaymsg for its windows, grim for their pixels, wtype for keys.
 #ifndef E2E_SWAY_H
 #define E2E_SWAY_H
 
@@ -31,7 +31,12 @@ struct SwayView {
 };
 
 struct SwayOptions {
-    int scale = 1;  // of its one output
+    // Its one output's.
+    int scale = 1;
+    int width = 1024, height = 768;
+    int refreshHz = 0;  // 0: the compositor's own
+    // With Xwayland, started with sway; this user may use it (XwaylandDisplay()).
+    bool xwayland = false;
 };
 
 class Sway {
@@ -52,6 +57,8 @@ public:
     std::map<std::string, std::optional<std::string>> ClientEnv() const;
     // The absolute path of the compositor's socket.
     std::string SocketPath() const { return fSocket; }
+    // The X display of its Xwayland; empty without one.
+    std::string XwaylandDisplay() const { return fXwayland; }
 
     // The windows in its tree now.
     std::vector<SwayView> Views();
@@ -79,11 +86,13 @@ public:
 private:
     Sway() = default;
     int Run(const std::vector<std::string>& argv, const std::string& stdoutPath);
+    bool StartXwayland(std::string* error);
 
     std::filesystem::path fFolder;
     std::string fRuntime;
     std::string fSocket;
     std::string fIpc;
+    std::string fXwayland;
     std::unique_ptr<ChildProcess> fProcess;
     std::unique_ptr<ChildProcess> fEvents;    // swaymsg following window events
     std::unique_ptr<ChildProcess> fKeyboard;  // a keyboard the seat keeps
