@@ -9,7 +9,8 @@
 // Moravel: N presses of Down in its list on a session without a screen
 // reader, and as many with a screen reader's key listener. With --wayland,
 // only Moravel on a private sway, native against the minimal Wayland program
-// and through Xwayland (WaylandBench.h). Run it through bench/run-all.
+// and through Xwayland (WaylandBench.h), its output refreshed at --refresh
+// HZ (1000 unless said). Run it through bench/run-all.
 #include "AccessibilityBus.h"
 #include "AtspiProbe.h"
 #include "KeyLatency.h"
@@ -44,7 +45,7 @@ int Usage() {
     fprintf(stderr,
             "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
             "[--scale N] [--packaged MORAVEL] [--accessibility] [--keys N] "
-            "[--wayland MINIMAL_WAYLAND_WINDOW] MORAVEL MINIMAL_XLIB_WINDOW\n");
+            "[--wayland MINIMAL_WAYLAND_WINDOW [--refresh HZ]] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     int keyPresses = 0;
     std::string packaged;
     std::string minimalWayland;
+    int refreshHz = 1000;
     e2e::XvfbOptions screen;
     int scale = 1;
     std::vector<std::string> paths;
@@ -174,6 +176,8 @@ int main(int argc, char** argv) {
             packaged = argv[++i];
         else if (strcmp(argv[i], "--wayland") == 0 && i + 1 < argc)
             minimalWayland = argv[++i];
+        else if (strcmp(argv[i], "--refresh") == 0 && i + 1 < argc)
+            refreshHz = atoi(argv[++i]);
         else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
             screen.depth = atoi(argv[++i]);
         else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
@@ -184,10 +188,11 @@ int main(int argc, char** argv) {
             paths.push_back(argv[i]);
     }
     if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1 || keyPresses < 0 ||
-        keyPresses > 11)
+        keyPresses > 11 || refreshHz < 1)
         return Usage();
     if (!minimalWayland.empty())
-        return bench::WaylandBench({paths[0], minimalWayland, paths[1], runs, idleSeconds});
+        return bench::WaylandBench(
+            {paths[0], minimalWayland, paths[1], runs, idleSeconds, refreshHz});
 
     std::string error;
     std::unique_ptr<e2e::AccessibilityBus> asking, notAsking;

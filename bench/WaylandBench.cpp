@@ -128,14 +128,14 @@ int WaylandBench(const WaylandBenchOptions& options) {
     kit::test::TempFolder home;
     e2e::SwayOptions screen;
     // Small, so that copying each frame costs the compositor little (its
-    // clients' frame callbacks wait for the copy); and refreshed at 1000 Hz,
-    // so that a frame a client commits is presented at once, as Xvfb shows
-    // each change at once: at sway's own 60 Hz, every frame after the first
-    // waits for the output's next refresh, up to 16.7 ms, more than the
-    // floor's whole start.
+    // clients' frame callbacks wait for the copy). Refreshed at 1000 Hz
+    // unless asked, so that a frame a client commits is presented at once,
+    // as Xvfb shows each change at once: at sway's own 60 Hz, every frame
+    // after the first waits for the output's next refresh, up to 16.7 ms,
+    // more than the floor's whole start.
     screen.width = 640;
     screen.height = 480;
-    screen.refreshHz = 1000;
+    screen.refreshHz = options.refreshHz;
     screen.xwayland = true;
     std::unique_ptr<e2e::Sway> sway = e2e::Sway::Start(home.Path(), screen, &error);
     std::unique_ptr<OutputFrames> frames;

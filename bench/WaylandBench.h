@@ -16,6 +16,8 @@ struct WaylandBenchOptions {
     std::string minimalXlib;
     int runs = 5;
     double idleSeconds = 10;
+    // The output's; a frame waits for the next refresh after the last.
+    int refreshHz = 1000;
 };
 
 // Prints the report on standard output; the exit status of moravel_bench.
