@@ -157,7 +157,8 @@ int WaylandBench(const WaylandBenchOptions& options) {
         for (size_t k = 0; k < programs.size(); k++) {
             const size_t p = (k + size_t(round)) % programs.size();
             LaunchSample sample;
-            if (!ProbeOnSway(*sway, *frames, home, programs[p], options.idleSeconds, &sample))
+            if (!ProbeOnSway(*sway, *frames, home, programs[p], options.refreshHz,
+                             options.idleSeconds, &sample))
                 return 1;
             if (round > 0)
                 samples[p].push_back(sample);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 namespace bench {
@@ -74,7 +75,7 @@ void Close(e2e::Sway& sway, e2e::ChildProcess& child) {
 }  // namespace
 
 bool ProbeOnSway(e2e::Sway& sway, OutputFrames& frames, const kit::test::TempFolder& home,
-                 const Program& program, double idleSeconds, LaunchSample* sample) {
+                 const Program& program, int refreshHz, double idleSeconds, LaunchSample* sample) {
     // Nothing from earlier programs: the output as it is before this one.
     if (!frames.WaitStill(kStill, e2e::Deadline(kStartTimeout)) || frames.Latest() == nullptr) {
         fprintf(stderr, "%s: the output did not keep still before the launch\n",
@@ -82,6 +83,9 @@ bool ProbeOnSway(e2e::Sway& sway, OutputFrames& frames, const kit::test::TempFol
         return false;
     }
     const OutputFrame before = *frames.Latest();
+    static std::mt19937 random{std::random_device()()};
+    std::uniform_real_distribution<double> phase(0, 1.0 / refreshHz);
+    std::this_thread::sleep_for(std::chrono::duration<double>(phase(random)));
 
     const Clock::time_point start = Clock::now();
     e2e::LaunchOptions options = QuietLaunch(program.argv, "", home, program.name);

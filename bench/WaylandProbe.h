@@ -22,11 +22,14 @@
 namespace bench {
 
 // Launches the program on `sway`, measures it from `frames` and closes its
-// window. `idleSeconds` of quiet follow the first frame (after half a second
-// to settle). False, with a line on standard error, when it did not start or
-// show a window.
+// window. The launch comes at a random point of the output's `refreshHz`
+// period: the quiet wait before it lasts a whole number of periods, so that
+// otherwise each program would meet the output's refreshes at the same point
+// in every launch, and wait for them as long each time. `idleSeconds` of
+// quiet follow the first frame (after half a second to settle). False, with
+// a line on standard error, when it did not start or show a window.
 bool ProbeOnSway(e2e::Sway& sway, OutputFrames& frames, const kit::test::TempFolder& home,
-                 const Program& program, double idleSeconds, LaunchSample* sample);
+                 const Program& program, int refreshHz, double idleSeconds, LaunchSample* sample);
 
 }  // namespace bench
 
