@@ -7,8 +7,10 @@
 // whose accessibility bus is switched on as a screen reader does, and on one
 // where it is off. With --keys N, only how long a key takes to show in
 // Moravel: N presses of Down in its list on a session without a screen
-// reader, and as many with a screen reader's key listener. Run it through
-// bench/run-all.
+// reader, and as many with a screen reader's key listener. With --wayland,
+// only Moravel on a private sway, native against the minimal Wayland program
+// and through Xwayland (WaylandBench.h), its output refreshed at --refresh
+// HZ (1000 unless said). Run it through bench/run-all.
 #include "AccessibilityBus.h"
 #include "AtspiProbe.h"
 #include "KeyLatency.h"
@@ -16,6 +18,7 @@
 #include "ProgramProbe.h"
 #include "Report.h"
 #include "SaveRoundTrip.h"
+#include "WaylandBench.h"
 
 #include "FakeInput.h"
 #include "TempFolder.h"
@@ -41,8 +44,8 @@ const char kNotAskingName[] = "Moravel, a session bus that does not ask";
 int Usage() {
     fprintf(stderr,
             "usage: moravel_bench [--runs N] [--idle SECONDS] [--frames-only] [--depth BITS] "
-            "[--scale N] [--packaged MORAVEL] [--accessibility] [--keys N] MORAVEL "
-            "MINIMAL_XLIB_WINDOW\n");
+            "[--scale N] [--packaged MORAVEL] [--accessibility] [--keys N] "
+            "[--wayland MINIMAL_WAYLAND_WINDOW [--refresh HZ]] MORAVEL MINIMAL_XLIB_WINDOW\n");
     return 2;
 }
 
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
     bool accessibility = false;
     int keyPresses = 0;
     std::string packaged;
+    std::string minimalWayland;
+    int refreshHz = 1000;
     e2e::XvfbOptions screen;
     int scale = 1;
     std::vector<std::string> paths;
@@ -169,6 +174,10 @@ int main(int argc, char** argv) {
             keyPresses = atoi(argv[++i]);
         else if (strcmp(argv[i], "--packaged") == 0 && i + 1 < argc)
             packaged = argv[++i];
+        else if (strcmp(argv[i], "--wayland") == 0 && i + 1 < argc)
+            minimalWayland = argv[++i];
+        else if (strcmp(argv[i], "--refresh") == 0 && i + 1 < argc)
+            refreshHz = atoi(argv[++i]);
         else if (strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
             screen.depth = atoi(argv[++i]);
         else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
@@ -179,8 +188,11 @@ int main(int argc, char** argv) {
             paths.push_back(argv[i]);
     }
     if (paths.size() != 2 || runs < 1 || idleSeconds <= 0 || scale < 1 || keyPresses < 0 ||
-        keyPresses > 11)
+        keyPresses > 11 || refreshHz < 1)
         return Usage();
+    if (!minimalWayland.empty())
+        return bench::WaylandBench(
+            {paths[0], minimalWayland, paths[1], runs, idleSeconds, refreshHz});
 
     std::string error;
     std::unique_ptr<e2e::AccessibilityBus> asking, notAsking;

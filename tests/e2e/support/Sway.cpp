@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,10 +91,14 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     fs::permissions(sway->fRuntime, fs::perms::owner_all, fs::perm_options::replace);
     {
         std::ofstream config(sway->fFolder / "config");
-        // No Xwayland: a program that fell back to X11 would find no server.
-        config << "xwayland disable\n"
-               << "output HEADLESS-1 resolution 1024x768 scale " << options.scale
-               << "\n"
+        // No Xwayland unless asked: a program that fell back to X11 would
+        // find no server. Asked, it starts with sway, not with its first
+        // client, which would wait for it.
+        config << (options.xwayland ? "xwayland force\n" : "xwayland disable\n")
+               << "output HEADLESS-1 resolution " << options.width << "x" << options.height;
+        if (options.refreshHz > 0)
+            config << "@" << options.refreshHz << "Hz";
+        config << " scale " << options.scale << "\n"
                // The keyboard stays with the window clicked, wherever the
                // pointer goes then.
                << "focus_follows_mouse no\n"
@@ -209,7 +214,38 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
         !sway->fPointer->HasExited();
     if (!pointing)
         return fail("sway's seat got no pointer: " + ReadFile(sway->fFolder / "pointer.log"));
+    if (options.xwayland && !sway->StartXwayland(error))
+        return nullptr;
     return sway;
+}
+
+bool Sway::StartXwayland(std::string* error) {
+    for (const char* program : {"Xwayland", "xhost"}) {
+        if (!InPath(program)) {
+            if (error != nullptr)
+                *error = std::string(program) +
+                         " is missing (Debian packages xwayland and x11-xserver-utils)";
+            return false;
+        }
+    }
+    // Its Xwayland admits only sway's own user, who lets this one in; the
+    // display's name is in sway's environment, which its commands run in
+    // (unquoted: it has no spaces, and sway would take the quotes away).
+    const passwd* user = getpwuid(geteuid());
+    const fs::path display = fFolder / "xwayland";
+    const std::string command =
+        "exec xhost +si:localuser:" + std::string(user != nullptr ? user->pw_name : "root") +
+        " >/dev/null && printf %s $DISPLAY > " + (fFolder / "xwayland.new").string() + " && mv " +
+        (fFolder / "xwayland.new").string() + " " + display.string();
+    FolderWatch folder(fFolder);
+    if (!folder.Valid() || !Command(command) ||
+        !folder.WaitUntil([&] { return fs::exists(display); }, Deadline(kit::test::kWait))) {
+        if (error != nullptr)
+            *error = "sway's Xwayland did not start: " + ReadFile(fFolder / "sway.log");
+        return false;
+    }
+    fXwayland = ReadFile(display);
+    return !fXwayland.empty();
 }
 
 Sway::~Sway() {

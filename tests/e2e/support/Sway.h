@@ -1,8 +1,9 @@
-// A private sway compositor for a test: headless, without Xwayland (so that
-// a program cannot fall back to X11 and pass), drawing in software, run as an
-// ordinary user with its own runtime folder (sway refuses to run as root),
-// and the tools that look at it and act on it as a user: swaymsg for its
-// windows and its cursor, grim for their pixels, wtype for keys.
+// A private sway compositor for a test: headless, without Xwayland unless
+// asked (so that a program cannot fall back to X11 and pass), drawing in
+// software, run as an ordinary user with its own runtime folder (sway refuses
+// to run as root), and the tools that look at it and act on it as a user:
+// swaymsg for its windows and its cursor, grim for their pixels, wtype for
+// keys.
 #ifndef E2E_SWAY_H
 #define E2E_SWAY_H
 
@@ -35,6 +36,10 @@ struct SwayOptions {
     // Of its one output. sway 1.7 offers no fractional scales to clients: at
     // 1.5 it tells them 2, and scales what they draw down.
     double scale = 1;
+    int width = 1024, height = 768;
+    int refreshHz = 0;  // 0: the compositor's own
+    // With Xwayland, started with sway; this user may use it (XwaylandDisplay()).
+    bool xwayland = false;
 };
 
 class Sway : public WaylandCompositor {
@@ -53,6 +58,8 @@ public:
     std::map<std::string, std::optional<std::string>> ClientEnv() const override;
     // The absolute path of the compositor's socket.
     std::string SocketPath() const { return fSocket; }
+    // The X display of its Xwayland; empty without one.
+    std::string XwaylandDisplay() const { return fXwayland; }
 
     // The windows in its tree now.
     std::vector<SwayView> Views();
@@ -76,11 +83,13 @@ public:
 private:
     Sway() = default;
     int Run(const std::vector<std::string>& argv, const std::string& stdoutPath);
+    bool StartXwayland(std::string* error);
 
     std::filesystem::path fFolder;
     std::string fRuntime;
     std::string fSocket;
     std::string fIpc;
+    std::string fXwayland;
     std::unique_ptr<ChildProcess> fProcess;
     std::unique_ptr<ChildProcess> fEvents;    // swaymsg following window events
     std::unique_ptr<ChildProcess> fKeyboard;  // a keyboard the seat keeps
