@@ -226,10 +226,18 @@ bool WaylandDisplay::Start(std::string* error) {
     }
     // Where the compositor draws no title bars, the program draws its own,
     // with libdecor; without it, windows show undecorated.
-    if (fShell.decorations == nullptr)
+    if (fShell.decorations == nullptr) {
         fShell.clientDecorations = libdecor_new(fDisplay, &kLibdecorInterface);
+        // Its plugin learns the compositor's globals, then what those tell
+        // at once, as the display did above: let go before, it destroys
+        // what it never had and crashes.
+        if (wl_display_roundtrip(fDisplay) < 0 || wl_display_roundtrip(fDisplay) < 0) {
+            if (error != nullptr)
+                *error = "the Wayland compositor closed the connection";
+            return false;
+        }
+    }
     fCursor = std::make_unique<WaylandCursor>(fShell.compositor, fShell.shm);
-    fThread = std::thread([this] { EventLoop(); });
     return true;
 }
 
@@ -365,6 +373,10 @@ void WaylandDisplay::ShowWindow(display_window_id id) {
         window->Show();
         Send();
     }
+    // Events matter once a window shows, as on X11; until then they wait in
+    // the connection. A launch that hands over to the running instance
+    // shows none, and ends without a thread reading them meanwhile.
+    std::call_once(fEventThreadStarted, [this] { fThread = std::thread([this] { EventLoop(); }); });
 }
 
 void WaylandDisplay::HideWindow(display_window_id id) {

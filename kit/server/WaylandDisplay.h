@@ -2,11 +2,12 @@
 // xdg_toplevel per kit window (see WaylandWindow), the seat's pointer and
 // keyboard, and one event thread.
 //
-// The event thread reads the connection and dispatches its events under
-// fLock, the lock every other call takes for its requests too; the events
-// become InputEvents, handed to the windows' listeners after the lock is
-// let go, under fDispatchLock, so that DestroyWindow can wait for a call in
-// flight to its listener. Nothing but the event thread reads the connection.
+// The event thread, started once a window shows, reads the connection and
+// dispatches its events under fLock, the lock every other call takes for its
+// requests too; the events become InputEvents, handed to the windows'
+// listeners after the lock is let go, under fDispatchLock, so that
+// DestroyWindow can wait for a call in flight to its listener. Nothing but
+// the event thread reads the connection, once it runs.
 #ifndef KIT_SERVER_WAYLAND_DISPLAY_H
 #define KIT_SERVER_WAYLAND_DISPLAY_H
 
@@ -134,6 +135,7 @@ private:
 
     std::mutex fDispatchLock;  // held while listeners are called
     std::atomic<bool> fQuitting{false};
+    std::once_flag fEventThreadStarted;
     std::thread fThread;
 };
 
