@@ -84,7 +84,8 @@ protected:
 
     // Waits until the main window shows all its controls (and, under sway,
     // has the keyboard when `focused`), and notes where. Under sway its
-    // place comes from the tree, elsewhere from the screen.
+    // place comes from the tree, read again at each look (the window moves
+    // down once sway gives it its title bar), elsewhere from the screen.
     bool AwaitMainWindow(bool focused = true) {
         const double scale = GetParam().scale;
         std::optional<Point> origin;
@@ -97,13 +98,18 @@ protected:
                 Deadline(kWait));
             if (!views)
                 return false;
-            fView = *FindMoravel(*views);
-            origin = Point{fView.x, fView.y};
         }
         fScreen = fCompositor->ScreenshotWhen(
             [&](cairo_surface_t* screen) {
-                if (fSway == nullptr)
+                if (fSway == nullptr) {
                     origin = FindMoravelOn(screen);
+                } else {
+                    const std::vector<SwayView> views = fSway->Views();
+                    if (const SwayView* moravel = FindMoravel(views)) {
+                        fView = *moravel;
+                        origin = Point{fView.x, fView.y};
+                    }
+                }
                 return origin && ShowsAllControls(ContentAt(screen, *origin, scale).get());
             },
             Deadline(kWait));
@@ -346,7 +352,8 @@ TEST_P(MoravelWaylandTest, ASecondLaunchBringsTheFirstWindowForward) {
         },
         Deadline(kWait));
     ASSERT_TRUE(fScreen) << "the launcher did not show: " << ReadFile(fFolder / "launcher/log");
-    ASSERT_TRUE(fCompositor->Click(launcherWindow->x, launcherWindow->y));
+    // The pointer stays on the launcher, as a user's does.
+    ASSERT_TRUE(fCompositor->Click(launcherWindow->x, launcherWindow->y, false));
     FolderWatch tokens(fFolder / "launcher");
     ASSERT_TRUE(tokens.WaitUntil(
         [&] { return ReadFile(fFolder / "launcher/token").find('\n') != std::string::npos; },
@@ -359,6 +366,14 @@ TEST_P(MoravelWaylandTest, ASecondLaunchBringsTheFirstWindowForward) {
     ASSERT_TRUE(second);
     ASSERT_TRUE(second->WaitExit(kWait)) << "the second launch stayed";
     EXPECT_EQ(second->ExitCode(), 0) << Log("second");
+    // The running window comes forward, on its own thread, with the token
+    // the launcher gave the second launch: the user's click is what brings
+    // it.
+    FolderWatch logs(fFolder / "logs");
+    EXPECT_TRUE(logs.WaitUntil(
+        [&] { return Log("first").find(".activate(\"" + token + "\"") != std::string::npos; },
+        Deadline(kWait)))
+        << "the launch's token was not used";
     // Forward: in full view, and with the keyboard, whose Tab moves the
     // focus to another control, which shows.
     Surface before;
@@ -375,6 +390,23 @@ TEST_P(MoravelWaylandTest, ASecondLaunchBringsTheFirstWindowForward) {
         EXPECT_EQ(std::count_if(views.begin(), views.end(), IsMoravel), 1);
     }
     launcher->Terminate(kWait / 4);
+}
+
+// However the compositor decorates windows, and whether it can bring one
+// forward, a later launch hands over to the running one and ends, with 0,
+// each time, without a window of its own.
+TEST_P(MoravelWaylandTest, ALaterLaunchHandsOverAndEndsWithZero) {
+    for (int launch = 0; launch < 5; launch++) {
+        const std::string name = "later" + std::to_string(launch);
+        std::unique_ptr<ChildProcess> later = Launch(name);
+        ASSERT_TRUE(later);
+        ASSERT_TRUE(later->WaitExit(kWait)) << "launch " << launch << " stayed";
+        ASSERT_TRUE(later->ExitedNormally()) << "launch " << launch << " ended by a signal";
+        EXPECT_EQ(later->ExitCode(), 0) << Log(name);
+        EXPECT_EQ(Log(name).find("xdg_toplevel"), std::string::npos)
+            << "launch " << launch << " made a window";
+    }
+    EXPECT_FALSE(fProgram->WaitExit(milliseconds(0))) << "the running one ended";
 }
 
 TEST_P(MoravelWaylandTest, LosingTheCompositorEndsItWithAMessage) {

@@ -142,14 +142,17 @@ Surface Mutter::ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& cond
     return accepted;
 }
 
-bool Mutter::Click(int x, int y) {
-    // Parked in the screen's far corner afterwards: mutter draws its pointer
-    // into its screen, where it would hide what is under it.
+bool Mutter::Click(int x, int y, bool park) {
+    // Parked in the screen's far corner: mutter draws its pointer into its
+    // screen, where it would hide what is under it.
     const std::string screen = std::to_string(fScreen);
-    return Xdotool(
-        fServer->Name(),
-        {"mousemove", "--window", screen, std::to_string(x), std::to_string(y), "click", "1",
-         "mousemove", "--window", screen, std::to_string(kWidth - 1), std::to_string(kHeight - 1)});
+    std::vector<std::string> args = {"mousemove",       "--window", screen, std::to_string(x),
+                                     std::to_string(y), "click",    "1"};
+    if (park) {
+        args.insert(args.end(), {"mousemove", "--window", screen, std::to_string(kWidth - 1),
+                                 std::to_string(kHeight - 1)});
+    }
+    return Xdotool(fServer->Name(), args);
 }
 
 bool Mutter::Type(const std::vector<std::string>& keys) {

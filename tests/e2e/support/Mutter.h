@@ -38,7 +38,7 @@ public:
     // Looks again whenever the X server reports a change in mutter's window.
     Surface ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
                            const Deadline& deadline) override;
-    bool Click(int x, int y) override;
+    bool Click(int x, int y, bool park = true) override;
     bool Type(const std::vector<std::string>& keys) override;
     void Kill() override;
 

@@ -81,6 +81,7 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     };
     std::unique_ptr<Sway> sway(new Sway);
     sway->fScale = options.scale;
+    sway->fHeight = options.height;
     sway->fFolder = folder / "sway";
     sway->fRuntime = sway->fFolder / "run";
     std::error_code failed;
@@ -98,7 +99,8 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
                << "output HEADLESS-1 resolution " << options.width << "x" << options.height;
         if (options.refreshHz > 0)
             config << "@" << options.refreshHz << "Hz";
-        config << " scale " << options.scale << "\n"
+        config << " scale " << options.scale
+               << "\n"
                // The keyboard stays with the window clicked, wherever the
                // pointer goes then.
                << "focus_follows_mouse no\n"
@@ -305,14 +307,14 @@ bool Sway::Type(const std::vector<std::string>& keys) {
     return Run(argv, "/dev/null") == 0;
 }
 
-bool Sway::Click(int x, int y) {
+bool Sway::Click(int x, int y, bool park) {
     auto place = [](int x, int y) {
         return "seat - cursor set " + std::to_string(x) + " " + std::to_string(y);
     };
-    // Parked in the screen's far corner afterwards, away from the windows.
-    const int corner = static_cast<int>(768 / fScale) - 1;
+    // Parked in the screen's far corner, away from the windows.
+    const int corner = static_cast<int>(fHeight / fScale) - 1;
     return Command(place(x, y)) && Command("seat - cursor press button1") &&
-           Command("seat - cursor release button1") && Command(place(corner, corner));
+           Command("seat - cursor release button1") && (!park || Command(place(corner, corner)));
 }
 
 Surface Sway::Screenshot() {

@@ -73,7 +73,7 @@ public:
     // The keys come from one virtual keyboard; a click from the seat's
     // cursor, which the seat has as long as its virtual pointer lives.
     bool Type(const std::vector<std::string>& keys) override;
-    bool Click(int x, int y) override;
+    bool Click(int x, int y, bool park = true) override;
     // Pictures of the whole output, at its scale.
     Surface Screenshot() override;
     Surface ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
@@ -95,6 +95,7 @@ private:
     std::unique_ptr<ChildProcess> fKeyboard;  // a keyboard the seat keeps
     std::unique_ptr<ChildProcess> fPointer;   // and a pointer
     double fScale = 1;
+    int fHeight = 0;  // of the output, in its pixels
 };
 
 }  // namespace e2e

@@ -30,9 +30,11 @@ public:
     virtual Surface ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
                                    const Deadline& deadline) = 0;
     // Clicks the first button at (x, y) on the screen, in the compositor's
-    // units, and takes the pointer off the windows again, so that no
-    // picture shows it. False when it could not.
-    virtual bool Click(int x, int y) = 0;
+    // units. `park`: then takes the pointer off the windows again, so that
+    // no picture shows it; else leaves it there, as a user's stays on the
+    // launcher they clicked (mutter 43 takes a launcher's token only while
+    // the pointer is still on it). False when it could not.
+    virtual bool Click(int x, int y, bool park = true) = 0;
     // Types the keys (xkb key names), each pressed and released, in order.
     virtual bool Type(const std::vector<std::string>& keys) = 0;
     // Ends the compositor at once, as a crash would.

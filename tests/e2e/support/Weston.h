@@ -39,7 +39,7 @@ public:
     Surface ScreenshotWhen(const std::function<bool(cairo_surface_t*)>& condition,
                            const Deadline& deadline) override;
     // Never: there is no input to give.
-    bool Click(int, int) override { return false; }
+    bool Click(int, int, bool) override { return false; }
     bool Type(const std::vector<std::string>&) override { return false; }
     void Kill() override;
 
