@@ -325,7 +325,8 @@ kit::WindowRequest BWindow::_DisplayRequest() const {
     request.minimizable = (fFlags & B_NOT_MINIMIZABLE) == 0;
     request.modal = IsModal();
     request.background = BackgroundOf(fTopView, Bounds());
-    request.icons = kit::AppIcons();
+    if (fDisplay->ShowsWindowIcons())
+        request.icons = kit::AppIcons();
     if (request.modal)
         request.transientFor = _ModalParentId();
     request.instanceName = program_invocation_short_name;

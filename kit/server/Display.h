@@ -143,6 +143,11 @@ public:
         return Scale();
     }
 
+    // Whether the display shows a window's icons (WindowRequest::icons);
+    // false where the desktop finds them by the program's name (Wayland's
+    // app_id), so that they need not be read.
+    virtual bool ShowsWindowIcons() const { return true; }
+
     // Whether windows are where the program placed them, so that a view's
     // place on the screen is known; false where the compositor places them
     // and tells no client where (Wayland).

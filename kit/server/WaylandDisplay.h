@@ -50,6 +50,8 @@ public:
     // The compositor places windows: a client cannot, nor learn where.
     void MoveWindow(display_window_id, int32, int32) override {}
     bool KnowsWindowPlaces() const override { return false; }
+    // The compositor finds the icon by the app_id.
+    bool ShowsWindowIcons() const override { return false; }
     void SetTitle(display_window_id id, const std::string& title) override;
     void ActivateWindow(display_window_id id) override;
     void Present(display_window_id id, cairo_surface_t* surface) override;
