@@ -7,40 +7,12 @@
 
 #include "server/WaylandDisplay.h"
 
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "WaylandEnvironment.h"
 
-#include <cstdlib>
-
 namespace e2e {
 namespace {
-
-// Sets the process's environment to reach the compositor, and restores it.
-class ClientEnvironment {
-public:
-    explicit ClientEnvironment(const std::map<std::string, std::optional<std::string>>& env) {
-        for (const auto& [name, value] : env) {
-            const char* before = getenv(name.c_str());
-            fSaved.emplace_back(
-                name, before != nullptr ? std::optional<std::string>(before) : std::nullopt);
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    ~ClientEnvironment() {
-        for (const auto& [name, value] : fSaved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> fSaved;
-};
 
 class WaylandDisplayTest : public ::testing::TestWithParam<WaylandEnvironment> {};
 
@@ -53,7 +25,7 @@ TEST_P(WaylandDisplayTest, OpenedAndClosedAtOnceEndsClean) {
     std::unique_ptr<WaylandCompositor> compositor =
         StartCompositor(GetParam(), folder.Path(), &error);
     ASSERT_TRUE(compositor) << error;
-    ClientEnvironment environment(compositor->ClientEnv());
+    kit::test::ScopedEnvironment environment(compositor->ClientEnv());
     for (int open = 0; open < 20; open++) {
         std::unique_ptr<kit::Display> display = kit::OpenWaylandDisplay(&error);
         ASSERT_TRUE(display) << error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildRun.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include <fcntl.h>
@@ -16,31 +17,7 @@
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back after.
-class Environment {
-public:
-    void Set(const char* name, const char* value) {
-        if (saved_.find(name) == saved_.end()) {
-            const char* old = getenv(name);
-            saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using Environment = kit::test::ScopedEnvironment;
 
 // The user's home folder as the user database has it.
 std::string DatabaseHome() {
