@@ -18,4 +18,16 @@ bool InPath(const std::string& program) {
     return false;
 }
 
+bool AllInPath(const std::vector<std::pair<std::string, std::string>>& programs,
+               std::string* missing) {
+    for (const auto& [program, package] : programs) {
+        if (!InPath(program)) {
+            if (missing != nullptr)
+                *missing = program + " (Debian package " + package + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace e2e

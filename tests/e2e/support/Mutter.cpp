@@ -24,18 +24,11 @@ constexpr int kHeight = 768;
 }  // namespace
 
 bool Mutter::Installed(std::string* missing) {
-    const std::pair<const char*, const char*> kTools[] = {{"mutter", "mutter"},
-                                                          {"dbus-run-session", "dbus-daemon"},
-                                                          {"Xvfb", "xvfb"},
-                                                          {"xdotool", "xdotool"}};
-    for (const auto& [program, package] : kTools) {
-        if (!InPath(program)) {
-            if (missing != nullptr)
-                *missing = std::string(program) + " (Debian package " + package + ")";
-            return false;
-        }
-    }
-    return true;
+    return AllInPath({{"mutter", "mutter"},
+                      {"dbus-run-session", "dbus-daemon"},
+                      {"Xvfb", "xvfb"},
+                      {"xdotool", "xdotool"}},
+                     missing);
 }
 
 std::unique_ptr<Mutter> Mutter::Start(const fs::path& folder, std::string* error) {
@@ -47,11 +40,8 @@ std::unique_ptr<Mutter> Mutter::Start(const fs::path& folder, std::string* error
     std::unique_ptr<Mutter> mutter(new Mutter);
     mutter->fFolder = folder / "mutter";
     mutter->fRuntime = mutter->fFolder / "run";
-    std::error_code failed;
-    fs::create_directories(mutter->fRuntime, failed);
-    if (failed)
-        return fail("cannot make mutter's folders: " + failed.message());
-    fs::permissions(mutter->fRuntime, fs::perms::owner_all, fs::perm_options::replace);
+    if (const std::string why = MakeCompositorFolders(mutter->fFolder); !why.empty())
+        return fail("cannot make mutter's folders: " + why);
 
     mutter->fServer = Xvfb::Start(error, XvfbOptions{24, kWidth, kHeight});
     if (!mutter->fServer)

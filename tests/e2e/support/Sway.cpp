@@ -59,17 +59,13 @@ std::vector<SwayView> ParseViews(const std::string& text) {
 }  // namespace
 
 bool Sway::Installed(std::string* missing) {
-    const std::pair<const char*, const char*> kTools[] = {
-        {"sway", "sway"},   {"swaymsg", "sway"},    {"grim", "grim"},
-        {"wtype", "wtype"}, {"python3", "python3"}, {"setpriv", "util-linux"}};
-    for (const auto& [program, package] : kTools) {
-        if (!InPath(program)) {
-            if (missing != nullptr)
-                *missing = std::string(program) + " (Debian package " + package + ")";
-            return false;
-        }
-    }
-    return true;
+    return AllInPath({{"sway", "sway"},
+                      {"swaymsg", "sway"},
+                      {"grim", "grim"},
+                      {"wtype", "wtype"},
+                      {"python3", "python3"},
+                      {"setpriv", "util-linux"}},
+                     missing);
 }
 
 std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& options,
@@ -84,12 +80,8 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     sway->fHeight = options.height;
     sway->fFolder = folder / "sway";
     sway->fRuntime = sway->fFolder / "run";
-    std::error_code failed;
-    fs::create_directories(sway->fRuntime, failed);
-    fs::create_directories(sway->fFolder / "events", failed);
-    if (failed)
-        return fail("cannot make sway's folders: " + failed.message());
-    fs::permissions(sway->fRuntime, fs::perms::owner_all, fs::perm_options::replace);
+    if (const std::string why = MakeCompositorFolders(sway->fFolder, {"events"}); !why.empty())
+        return fail("cannot make sway's folders: " + why);
     {
         std::ofstream config(sway->fFolder / "config");
         // No Xwayland unless asked: a program that fell back to X11 would
@@ -222,13 +214,11 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
 }
 
 bool Sway::StartXwayland(std::string* error) {
-    for (const char* program : {"Xwayland", "xhost"}) {
-        if (!InPath(program)) {
-            if (error != nullptr)
-                *error = std::string(program) +
-                         " is missing (Debian packages xwayland and x11-xserver-utils)";
-            return false;
-        }
+    std::string missing;
+    if (!AllInPath({{"Xwayland", "xwayland"}, {"xhost", "x11-xserver-utils"}}, &missing)) {
+        if (error != nullptr)
+            *error = "missing: " + missing;
+        return false;
     }
     // Its Xwayland admits only sway's own user, who lets this one in; the
     // display's name is in sway's environment, which its commands run in

@@ -7,6 +7,7 @@
 #include "Deadline.h"
 #include "Surface.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,6 +41,12 @@ public:
     // Ends the compositor at once, as a crash would.
     virtual void Kill() = 0;
 };
+
+// Makes a compositor's folder, its runtime folder "run" in it, which only
+// this user may enter, as XDG_RUNTIME_DIR must be, and the `others` in it.
+// What failed, for the user; empty when all were made.
+std::string MakeCompositorFolders(const std::filesystem::path& folder,
+                                  const std::vector<std::string>& others = {});
 
 }  // namespace e2e
 

@@ -31,14 +31,7 @@ std::string ReadFile(const fs::path& path) {
 }  // namespace
 
 bool Weston::Installed(std::string* missing) {
-    for (const char* program : {"weston", "weston-screenshooter"}) {
-        if (!InPath(program)) {
-            if (missing != nullptr)
-                *missing = std::string(program) + " (Debian package weston)";
-            return false;
-        }
-    }
-    return true;
+    return AllInPath({{"weston", "weston"}, {"weston-screenshooter", "weston"}}, missing);
 }
 
 std::unique_ptr<Weston> Weston::Start(const fs::path& folder, std::string* error) {
@@ -50,12 +43,8 @@ std::unique_ptr<Weston> Weston::Start(const fs::path& folder, std::string* error
     std::unique_ptr<Weston> weston(new Weston);
     weston->fFolder = folder / "weston";
     weston->fRuntime = weston->fFolder / "run";
-    std::error_code failed;
-    fs::create_directories(weston->fRuntime, failed);
-    fs::create_directories(weston->fFolder / "shots", failed);
-    if (failed)
-        return fail("cannot make Weston's folders: " + failed.message());
-    fs::permissions(weston->fRuntime, fs::perms::owner_all, fs::perm_options::replace);
+    if (const std::string why = MakeCompositorFolders(weston->fFolder, {"shots"}); !why.empty())
+        return fail("cannot make Weston's folders: " + why);
     {
         // No fading in or out: a screenshot shows windows as they are.
         std::ofstream config(weston->fFolder / "weston.ini");
