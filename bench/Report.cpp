@@ -8,8 +8,6 @@
 
 namespace bench {
 
-namespace {
-
 std::string Number(double value, const char* format) {
     char text[32];
     if (std::isnan(value) || std::isinf(value))
@@ -23,6 +21,8 @@ std::string Number(double value, const char* format) {
 std::string Ratio(double value, double moravel) {
     return Number(moravel > 0 ? value / moravel : kNone, "%.2f");
 }
+
+namespace {
 
 void PrintPlain(const Report& r) {
     const LaunchSample& moravel = r.programs[0].median;

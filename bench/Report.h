@@ -13,6 +13,11 @@ namespace bench {
 // The median of the values; n/a (NaN) when there are none or any is n/a.
 double Median(std::vector<double> values);
 
+// `value` in `format`, or "n/a" when it is not a number.
+std::string Number(double value, const char* format);
+// A figure against another (Moravel's): how many times it is.
+std::string Ratio(double value, double moravel);
+
 struct ProgramSummary {
     std::string name;
     LaunchSample median;  // each field the median of the runs

@@ -33,19 +33,6 @@ std::vector<Program> Programs(const WaylandBenchOptions& options, const std::str
     };
 }
 
-std::string Number(double value, const char* format) {
-    char text[32];
-    if (std::isnan(value))
-        snprintf(text, sizeof(text), "n/a");
-    else
-        snprintf(text, sizeof(text), format, value);
-    return text;
-}
-
-std::string Ratio(double value, double of) {
-    return Number(of > 0 ? value / of : NAN, "%.2f");
-}
-
 struct Row {
     ProgramSummary median;
     double fastestMs = NAN, slowestMs = NAN;  // first frame
