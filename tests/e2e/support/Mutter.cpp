@@ -65,6 +65,9 @@ std::unique_ptr<Mutter> Mutter::Start(const fs::path& folder, std::string* error
         {"XDG_DATA_HOME", (home / "data").string()},
         {"GSETTINGS_BACKEND", "memory"},
         {"MUTTER_DEBUG_DUMMY_MODE_SPECS", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+        // It draws with Mesa's software GL, on one thread: the tests run
+        // beside each other, and each would take every core.
+        {"LP_NUM_THREADS", "1"},
         {"WAYLAND_DISPLAY", std::nullopt},
         {"WAYLAND_SOCKET", std::nullopt},
         {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
