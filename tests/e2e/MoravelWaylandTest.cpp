@@ -6,6 +6,8 @@
 // developer to look at.
 #include <gtest/gtest.h>
 
+#include "AccessibilityBus.h"
+#include "AtspiProbe.h"
 #include "FolderWatch.h"
 #include "MoravelScreen.h"
 #include "MoravelSessionTest.h"
@@ -414,6 +416,46 @@ TEST_P(MoravelWaylandTest, LosingTheCompositorEndsItWithAMessage) {
     ASSERT_TRUE(fProgram->WaitExit(kWait)) << "still running without a compositor";
     EXPECT_NE(fProgram->ExitCode(), 0);
     EXPECT_NE(Log("first").find("Wayland compositor"), std::string::npos) << Log("first");
+}
+
+// A screen reader meets the program on Wayland as on X11: on a session whose
+// accessibility bus is on, its client finds the window, the list and the
+// buttons. (The session's runtime folder is the bus's, so the compositor is
+// named by its socket's whole path.)
+TEST(MoravelWaylandAccessibilityTest, AScreenReaderFindsTheWindowAndItsControls) {
+    std::string missing;
+    if (!Sway::Installed(&missing))
+        GTEST_SKIP() << "not installed: " << missing;
+    std::string error;
+    std::unique_ptr<AccessibilityBus> bus = AccessibilityBus::Start(true, &error);
+    ASSERT_TRUE(bus) << error;
+    kit::test::TempFolder folder;
+    std::unique_ptr<Sway> sway = Sway::Start(folder.Path(), SwayOptions{}, &error);
+    ASSERT_TRUE(sway) << error;
+    LaunchOptions options;
+    options.argv = {ProgramUnderTest(MORAVEL_BINARY)};
+    options.env = sway->ClientEnv();
+    for (const auto& [name, value] : bus->Environment())
+        options.env[name] = value;
+    options.env["WAYLAND_DISPLAY"] = sway->SocketPath();
+    options.env["MORAVEL_BOOT"] = folder / "boot";
+    options.stderrPath = folder / "program.log";
+    std::unique_ptr<ChildProcess> program = ChildProcess::Launch(options, &error);
+    ASSERT_TRUE(program) << error;
+
+    AtspiProbe probe(ATSPI_PROBE_SCRIPT, bus->Environment(), folder.Path().string());
+    std::optional<std::vector<AtspiObject>> tree = probe.Tree("Moravel", kWait, &error);
+    ASSERT_TRUE(tree) << error << ReadFile(folder / "program.log");
+    auto has = [&](const std::string& role, const std::string& name) {
+        return std::any_of(tree->begin(), tree->end(), [&](const AtspiObject& object) {
+            return object.role == role && object.name == name;
+        });
+    };
+    EXPECT_TRUE(has("frame", "Moravel"));
+    EXPECT_TRUE(has("list", "Modes List"));
+    for (const char* button : {"Save", "Save & Reboot", "Cancel", "logo"})
+        EXPECT_TRUE(has("push button", button)) << button;
+    program->Terminate(kWait / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, MoravelWaylandTest, ::testing::ValuesIn(WaylandEnvironments()),
