@@ -34,7 +34,7 @@ public:
 };
 
 // What the window is, in the compositor's units.
-struct WaylandFrameSpec {
+struct WaylandFrameRequest {
     std::string title;
     std::string appId;  // the desktop entry's name
     int32_t width = 1;
@@ -58,12 +58,12 @@ public:
 // offers none.
 std::unique_ptr<WaylandFrame> MakeXdgFrame(xdg_wm_base* wmBase,
                                            zxdg_decoration_manager_v1* decorations,
-                                           wl_surface* surface, const WaylandFrameSpec& spec,
+                                           wl_surface* surface, const WaylandFrameRequest& request,
                                            WaylandFrameOwner* owner);
 
 // One that libdecor makes and decorates.
 std::unique_ptr<WaylandFrame> MakeLibdecorFrame(libdecor* context, wl_surface* surface,
-                                                const WaylandFrameSpec& spec,
+                                                const WaylandFrameRequest& request,
                                                 WaylandFrameOwner* owner);
 
 }  // namespace kit

@@ -10,7 +10,7 @@ namespace {
 
 class LibdecorFrame final : public WaylandFrame {
 public:
-    LibdecorFrame(libdecor* context, wl_surface* surface, const WaylandFrameSpec& spec,
+    LibdecorFrame(libdecor* context, wl_surface* surface, const WaylandFrameRequest& request,
                   WaylandFrameOwner* owner);
     ~LibdecorFrame() override { libdecor_frame_unref(fFrame); }
 
@@ -50,24 +50,24 @@ libdecor_frame_interface LibdecorFrame::kInterface = [] {
     return calls;
 }();
 
-LibdecorFrame::LibdecorFrame(libdecor* context, wl_surface* surface, const WaylandFrameSpec& spec,
-                             WaylandFrameOwner* owner)
-    : fWidth(spec.width),
-      fHeight(spec.height),
+LibdecorFrame::LibdecorFrame(libdecor* context, wl_surface* surface,
+                             const WaylandFrameRequest& request, WaylandFrameOwner* owner)
+    : fWidth(request.width),
+      fHeight(request.height),
       fOwner(owner),
       fFrame(libdecor_decorate(context, surface, &kInterface, this)) {
-    if (!spec.appId.empty())
-        libdecor_frame_set_app_id(fFrame, spec.appId.c_str());
-    SetTitle(spec.title);
+    if (!request.appId.empty())
+        libdecor_frame_set_app_id(fFrame, request.appId.c_str());
+    SetTitle(request.title);
     // A window of one size is neither resized nor made full screen.
-    if (!spec.resizable) {
+    if (!request.resizable) {
         libdecor_frame_unset_capabilities(
             fFrame, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE |
                                                        LIBDECOR_ACTION_FULLSCREEN));
         libdecor_frame_set_min_content_size(fFrame, fWidth, fHeight);
         libdecor_frame_set_max_content_size(fFrame, fWidth, fHeight);
     }
-    if (!spec.minimizable)
+    if (!request.minimizable)
         libdecor_frame_unset_capabilities(fFrame, LIBDECOR_ACTION_MINIMIZE);
 }
 
@@ -83,9 +83,9 @@ void LibdecorFrame::Configure(libdecor_configuration* configuration) {
 }  // namespace
 
 std::unique_ptr<WaylandFrame> MakeLibdecorFrame(libdecor* context, wl_surface* surface,
-                                                const WaylandFrameSpec& spec,
+                                                const WaylandFrameRequest& request,
                                                 WaylandFrameOwner* owner) {
-    return std::make_unique<LibdecorFrame>(context, surface, spec, owner);
+    return std::make_unique<LibdecorFrame>(context, surface, request, owner);
 }
 
 }  // namespace kit

@@ -36,18 +36,18 @@ WaylandWindow::WaylandWindow(const WaylandShell& shell, display_window_id id,
       fListener(listener),
       fDeliveries(deliveries),
       fSurface(wl_compositor_create_surface(shell.compositor)) {
-    fSpec.title = request.title;
+    fFrameRequest.title = request.title;
     // The desktop entry's name: the compositor finds the program's icon and
     // groups its windows by it.
-    fSpec.appId = !request.className.empty() ? request.className : request.instanceName;
-    fSpec.width = fWidth / fScale;
-    fSpec.height = fHeight / fScale;
-    fSpec.resizable = request.resizable;
-    fSpec.minimizable = request.minimizable;
+    fFrameRequest.appId = !request.className.empty() ? request.className : request.instanceName;
+    fFrameRequest.width = fWidth / fScale;
+    fFrameRequest.height = fHeight / fScale;
+    fFrameRequest.resizable = request.resizable;
+    fFrameRequest.minimizable = request.minimizable;
     if (shell.viewporter != nullptr && shell.fractionalScale != nullptr) {
         // The frames show at the window's size, whatever their pixels.
         fViewport = wp_viewporter_get_viewport(shell.viewporter, fSurface);
-        wp_viewport_set_destination(fViewport, fSpec.width, fSpec.height);
+        wp_viewport_set_destination(fViewport, fFrameRequest.width, fFrameRequest.height);
         fFractionalScale =
             wp_fractional_scale_manager_v1_get_fractional_scale(shell.fractionalScale, fSurface);
         wp_fractional_scale_v1_add_listener(fFractionalScale, &kFractionalScaleListener, this);
@@ -70,8 +70,8 @@ WaylandWindow::~WaylandWindow() {
 std::unique_ptr<WaylandFrame> WaylandWindow::MakeFrame() {
     std::unique_ptr<WaylandFrame> frame =
         fShell.clientDecorations != nullptr
-            ? MakeLibdecorFrame(fShell.clientDecorations, fSurface, fSpec, this)
-            : MakeXdgFrame(fShell.wmBase, fShell.decorations, fSurface, fSpec, this);
+            ? MakeLibdecorFrame(fShell.clientDecorations, fSurface, fFrameRequest, this)
+            : MakeXdgFrame(fShell.wmBase, fShell.decorations, fSurface, fFrameRequest, this);
     if (fParent != nullptr && fParent->fFrame != nullptr)
         frame->SetParent(fParent->fFrame.get());
     return frame;
@@ -84,7 +84,7 @@ void WaylandWindow::SetParent(WaylandWindow* parent) {
 }
 
 void WaylandWindow::SetTitle(const std::string& title) {
-    fSpec.title = title;
+    fFrameRequest.title = title;
     if (fFrame != nullptr)
         fFrame->SetTitle(title);
 }

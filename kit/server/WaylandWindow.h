@@ -101,7 +101,7 @@ private:
     DisplayListener* fListener;
     std::vector<InputDelivery>* fDeliveries;
 
-    WaylandFrameSpec fSpec;
+    WaylandFrameRequest fFrameRequest;
     WaylandWindow* fParent = nullptr;
 
     wl_surface* fSurface;

@@ -12,7 +12,7 @@ namespace {
 class XdgFrame final : public WaylandFrame {
 public:
     XdgFrame(xdg_wm_base* wmBase, zxdg_decoration_manager_v1* decorations, wl_surface* surface,
-             const WaylandFrameSpec& spec, WaylandFrameOwner* owner);
+             const WaylandFrameRequest& request, WaylandFrameOwner* owner);
     ~XdgFrame() override;
 
     void SetTitle(const std::string& title) override {
@@ -54,19 +54,20 @@ const xdg_toplevel_listener XdgFrame::kToplevelListener = {
 };
 
 XdgFrame::XdgFrame(xdg_wm_base* wmBase, zxdg_decoration_manager_v1* decorations,
-                   wl_surface* surface, const WaylandFrameSpec& spec, WaylandFrameOwner* owner)
+                   wl_surface* surface, const WaylandFrameRequest& request,
+                   WaylandFrameOwner* owner)
     : fSurface(surface),
       fOwner(owner),
       fXdgSurface(xdg_wm_base_get_xdg_surface(wmBase, surface)),
       fToplevel(xdg_surface_get_toplevel(fXdgSurface)) {
     xdg_surface_add_listener(fXdgSurface, &kSurfaceListener, this);
     xdg_toplevel_add_listener(fToplevel, &kToplevelListener, this);
-    if (!spec.appId.empty())
-        xdg_toplevel_set_app_id(fToplevel, spec.appId.c_str());
-    SetTitle(spec.title);
-    if (!spec.resizable) {
-        xdg_toplevel_set_min_size(fToplevel, spec.width, spec.height);
-        xdg_toplevel_set_max_size(fToplevel, spec.width, spec.height);
+    if (!request.appId.empty())
+        xdg_toplevel_set_app_id(fToplevel, request.appId.c_str());
+    SetTitle(request.title);
+    if (!request.resizable) {
+        xdg_toplevel_set_min_size(fToplevel, request.width, request.height);
+        xdg_toplevel_set_max_size(fToplevel, request.width, request.height);
     }
     if (decorations != nullptr) {
         fDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, fToplevel);
@@ -86,9 +87,9 @@ XdgFrame::~XdgFrame() {
 
 std::unique_ptr<WaylandFrame> MakeXdgFrame(xdg_wm_base* wmBase,
                                            zxdg_decoration_manager_v1* decorations,
-                                           wl_surface* surface, const WaylandFrameSpec& spec,
+                                           wl_surface* surface, const WaylandFrameRequest& request,
                                            WaylandFrameOwner* owner) {
-    return std::make_unique<XdgFrame>(wmBase, decorations, surface, spec, owner);
+    return std::make_unique<XdgFrame>(wmBase, decorations, surface, request, owner);
 }
 
 }  // namespace kit
