@@ -33,18 +33,22 @@ bool SameUser(int socket) {
            credentials.uid == getuid();
 }
 
-// The byte the peer sends within `timeoutMs`; 0 when it closes, sends
-// nothing in time or the read fails.
-char ReadByte(int socket, int timeoutMs) {
+// Up to `size` bytes the peer sends within `timeoutMs`: how many; 0 when it
+// closes or sends nothing in time, less when the read fails.
+ssize_t ReadSome(int socket, char* bytes, size_t size, int timeoutMs) {
     pollfd poller = {socket, POLLIN, 0};
     int ready;
     do {
         ready = poll(&poller, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
+    return ready == 1 ? read(socket, bytes, size) : 0;
+}
+
+// The byte the peer sends within `timeoutMs`; 0 when it closes, sends
+// nothing in time or the read fails.
+char ReadByte(int socket, int timeoutMs) {
     char byte = 0;
-    if (ready == 1 && read(socket, &byte, 1) == 1)
-        return byte;
-    return 0;
+    return ReadSome(socket, &byte, 1, timeoutMs) == 1 ? byte : 0;
 }
 
 // The activation token that follows a request, read within `timeoutMs`:
@@ -54,12 +58,7 @@ std::string ReadToken(int socket, int timeoutMs) {
     std::string token;
     while (token.size() < length) {
         char part[kLaunchTokenMax];
-        pollfd poller = {socket, POLLIN, 0};
-        int ready;
-        do {
-            ready = poll(&poller, 1, timeoutMs);
-        } while (ready < 0 && errno == EINTR);
-        const ssize_t got = ready == 1 ? read(socket, part, length - token.size()) : -1;
+        const ssize_t got = ReadSome(socket, part, length - token.size(), timeoutMs);
         if (got <= 0)
             return "";
         token.append(part, size_t(got));
