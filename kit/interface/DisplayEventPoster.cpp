@@ -48,8 +48,8 @@ void DisplayEventPoster::DisplayInput(const InputEvent& event) {
         message.AddInt32("kit:activation_changes", fActivationChanges);
     }
     // Only the latest activation (with how many changes it stands for) and
-    // scale count, and one close is enough; motions in a row are one motion to where
-    // the pointer is.
+    // scale count, and one close is enough; motions in a row are one motion
+    // to where the pointer is.
     Coalescing coalescing = Coalescing::None;
     if (message.what == B_WINDOW_ACTIVATED || message.what == kScaleChangedMessage ||
         event.type == InputEvent::Type::Destroyed)
