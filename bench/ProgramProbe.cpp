@@ -1,5 +1,6 @@
 #include "ProgramProbe.h"
 
+#include "ProbeRules.h"
 #include "ProcessStats.h"
 
 #include <signal.h>
@@ -19,21 +20,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::milliseconds;
 
-const milliseconds kStartTimeout(30000);
 const milliseconds kPaintTimeout(5000);
-const milliseconds kQuitTimeout(5000);
-const milliseconds kSettle(500);
-// How long a frame must stay unchanged to count as the one that stays.
-const milliseconds kStill(300);
 
 void Close(e2e::XClient& client, Window window, e2e::ChildProcess& child) {
     client.SendDeleteWindow(window);
-    for (int signal : {SIGTERM, SIGKILL}) {
-        if (child.WaitExit(kQuitTimeout))
-            return;
-        child.Signal(signal);
-    }
-    child.WaitExit(kQuitTimeout);
+    AwaitEnd(child);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "WaylandProbe.h"
 
+#include "ProbeRules.h"
 #include "ProcessStats.h"
 
 #include <signal.h>
@@ -15,13 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using e2e::milliseconds;
-
-const milliseconds kStartTimeout(30000);
-const milliseconds kQuitTimeout(5000);
-const milliseconds kSettle(500);
-// How long the output must stay unchanged for its frame to count as the one
-// that stays.
-const milliseconds kStill(300);
 
 double MsSince(Clock::time_point start, Clock::time_point then) {
     return std::chrono::duration<double, std::milli>(then - start).count();
@@ -64,12 +58,7 @@ bool FollowFrames(e2e::Sway& sway, OutputFrames& frames, const std::string& name
 void Close(e2e::Sway& sway, e2e::ChildProcess& child) {
     // Every window: the program's are the only ones.
     sway.Command("[title=.*] kill");
-    for (int signal : {SIGTERM, SIGKILL}) {
-        if (child.WaitExit(kQuitTimeout))
-            return;
-        child.Signal(signal);
-    }
-    child.WaitExit(kQuitTimeout);
+    AwaitEnd(child);
 }
 
 }  // namespace
