@@ -145,23 +145,29 @@ std::unique_ptr<Sway> Sway::Start(const fs::path& folder, const SwayOptions& opt
     // Window and device events, followed for the waits below. They come
     // once the subscription holds, which sway says with a first tick. Its
     // socket may be there a moment before it listens: a subscriber that
-    // found none, and said so in the watched folder, is started again.
+    // found none, and said so in the watched folder, is started again. A
+    // tick of the test's own is sent while none has come, its answer in the
+    // watched folder, so that a subscription that holds is seen even when its
+    // first tick was not (once in a few hundred starts, under load).
     LaunchOptions follow;
     follow.argv = {"swaymsg", "-m", "-t", "subscribe", "[\"window\", \"input\", \"tick\"]"};
     follow.env = sway->ClientEnv();
     follow.stdoutPath = sway->fFolder / "events" / "log";
     follow.stderrPath = sway->fFolder / "events" / "errors";
     FolderWatch events(sway->fFolder / "events");
-    if (!events.Valid() ||
-        !events.WaitUntil(
-            [&] {
-                if (ReadFile(follow.stdoutPath).find("\"first\": true") != std::string::npos)
-                    return true;
-                if (!sway->fEvents || sway->fEvents->WaitExit(milliseconds(0)))
-                    sway->fEvents = ChildProcess::Launch(follow, error);
-                return false;
-            },
-            deadline))
+    if (!events.Valid() || !events.WaitUntil(
+                               [&] {
+                                   const std::string log = ReadFile(follow.stdoutPath);
+                                   if (log.find("\"first\": true") != std::string::npos ||
+                                       log.find("\"payload\": \"subscribed\"") != std::string::npos)
+                                       return true;
+                                   if (!sway->fEvents || sway->fEvents->WaitExit(milliseconds(0)))
+                                       sway->fEvents = ChildProcess::Launch(follow, error);
+                                   sway->Run({"swaymsg", "-t", "send_tick", "subscribed"},
+                                             sway->fFolder / "events" / "tick-sent");
+                                   return false;
+                               },
+                               deadline))
         return fail("sway's events could not be followed: " +
                     ReadFile(sway->fFolder / "events" / "errors") + " events: " +
                     ReadFile(follow.stdoutPath) + " sway: " + ReadFile(sway->fFolder / "sway.log"));
